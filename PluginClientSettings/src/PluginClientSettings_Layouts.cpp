@@ -1,0 +1,223 @@
+// Structured preferences stored as whole maps or variants: view-cell display
+// options, per-host startup layouts, alarm layouts, bookmark, joysticks, servers.
+
+#include "ClientSettingsConstants.h"
+#include "PluginClientSettings_Recipes.h"
+
+#include <QJSValue>
+
+using Self = PluginClientSettings;
+
+namespace {
+
+const QString kEMapNodeSegment = QStringLiteral("/{8A2DF5B3-8CDF-41B1-8163-EE2158116606}");
+const QString kEMapInsertedLevel = QStringLiteral("/GIS Map");
+const QString kRulesEntry = QStringLiteral("rules");
+const QString kRuleIdEntry = QStringLiteral("id");
+// Stands for this computer in the per-host maps, whichever of its addresses names it.
+const QString kLocalHostKey = QStringLiteral("LocalHostKey");
+
+QVariantMap defaultViewCellDisplayOptions()
+{
+    const QVariantList displayOptions{
+        QVariantList{QStringLiteral("status"), QStringLiteral("camName"), QStringLiteral("serverTime")},
+        QVariantList{},
+    };
+    return QVariantMap{
+        {QStringLiteral("displayOptions"), displayOptions},
+        {QStringLiteral("fitRatio"), false},
+        {QStringLiteral("showPOSTransactions"), false},
+        {QStringLiteral("showExternalData"), false},
+        {QStringLiteral("showExternalDataOnScreenDisplay"), false},
+        {QStringLiteral("showExternalDataOverlayTimeout"), -1},
+        {QStringLiteral("showVCARules"), true},
+        {QStringLiteral("showMotionWindows"), true},
+        {QStringLiteral("showRuleName"), false},
+        {QStringLiteral("showCellMotion"), false},
+        {QStringLiteral("showTrackingBlock"), false},
+        {QStringLiteral("showExclusiveArea"), false},
+        {QStringLiteral("showHumanDetectionArea"), false},
+        {QStringLiteral("showPosition"), false},
+    };
+}
+
+bool eMapIdNeedsUpgrade(const QString& id)
+{
+    return id.contains(kEMapNodeSegment) && !id.contains(kEMapInsertedLevel);
+}
+
+QString upgradedEMapId(QString id)
+{
+    return id.replace(kEMapNodeSegment, kEMapInsertedLevel + kEMapNodeSegment);
+}
+
+// What QML hands over as a script value, as the plain variant the file keeps.
+QVariant plainVariantOf(const QVariant& scriptValue)
+{
+    return scriptValue.value<QJSValue>().toVariant();
+}
+
+} // namespace
+
+QVariantMap Self::viewCellDisplayOptions() const
+{
+    QVariantMap defaults = defaultViewCellDisplayOptions();
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return defaults;
+    QVariantMap options = store->value(kKeyViewCellDisplayOptions, defaults).toMap();
+    for (auto entry = defaults.constBegin(); entry != defaults.constEnd(); ++entry) {
+        if (!options.contains(entry.key()))
+            options.insert(entry.key(), entry.value());
+    }
+    return options;
+}
+
+void Self::setViewCellDisplayOptions(const QVariantMap& value)
+{
+    plainWrite(kKeyViewCellDisplayOptions, value, viewCellDisplayOptions(), &Self::viewCellDisplayOptionsChanged);
+}
+
+bool Self::isLocalIP(const QString& host) const { return m_hostAddresses.contains(host); }
+
+QString Self::hostKey(const QString& host) const { return isLocalIP(host) ? kLocalHostKey : host; }
+
+QVariant Self::getStartupSetting(const QString& host)
+{
+    ISettings* store = storeOrWarn("PluginClientSettings::getStartupSetting");
+    if (!store)
+        return QVariant();
+    const QVariantMap hosts = store->value(kKeyStartUp).toMap();
+    const auto entry = hosts.constFind(hostKey(host));
+    return entry == hosts.constEnd() ? QVariant() : upgradeEMapId(entry.value());
+}
+
+void Self::setStartupSetting(const QString& host, const QVariant& setting)
+{
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return;
+    const QVariant plain = plainVariantOf(setting);
+    QVariantMap hosts = store->value(kKeyStartUp).toMap();
+    hosts.insert(hostKey(host), plain);
+    store->setValue(kKeyStartUp, hosts);
+    store->sync();
+    emit startupSettingChanged();
+}
+
+QVariantMap Self::getMatrixStartupSetting(const QString& host)
+{
+    static const char kFunction[] = "PluginClientSettings::getMatrixStartupSetting";
+    ISettings* store = storeOrWarn(kFunction);
+    if (!store)
+        return QVariantMap();
+    const QVariantMap hosts = store->value(kKeyMatrixStartUp).toMap();
+    const auto entry = hosts.constFind(hostKey(host));
+    if (entry == hosts.constEnd()) {
+        TraceLog::warning("%s, Host not found", kFunction);
+        return QVariantMap();
+    }
+    return upgradeEMapId(entry.value()).toMap();
+}
+
+void Self::setMatrixStartupSetting(const QString& host, const QVariantMap& setting)
+{
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return;
+    QVariantMap hosts = store->value(kKeyMatrixStartUp).toMap();
+    hosts.insert(hostKey(host), setting);
+    store->setValue(kKeyMatrixStartUp, hosts);
+    store->sync();
+    emit matrixStartupSettingChanged();
+}
+
+QVariant Self::upgradeEMapId(const QVariant& setting) const
+{
+    QVariantMap map = setting.toMap();
+    if (!map.contains(kRulesEntry))
+        return setting;
+    QVariantList rules = map.value(kRulesEntry).toList();
+    for (QVariant& rule : rules) {
+        if (rule.canConvert<QString>()) {
+            const QString id = rule.toString();
+            if (eMapIdNeedsUpgrade(id))
+                rule = upgradedEMapId(id);
+            continue;
+        }
+        const QString id = rule.toMap().value(kRuleIdEntry).toString();
+        if (eMapIdNeedsUpgrade(id)) {
+            QVariantMap ruleMap = rule.toMap();
+            ruleMap.insert(kRuleIdEntry, upgradedEMapId(id));
+            rule = ruleMap;
+        }
+    }
+    map.insert(kRulesEntry, rules);
+    return map;
+}
+
+QVariantMap Self::alarmLayoutSetting(const QString& username) const
+{
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return kDefaultAlarmLayout;
+    const QVariant stored = ClientSettingsStore::read(*store, kGroupLayout, kKeyAlarmLayoutSetting);
+    if (!stored.isValid())
+        return kDefaultAlarmLayout;
+    const QVariantMap users = stored.toMap();
+    const auto entry = users.constFind(username);
+    return entry == users.constEnd() ? kDefaultAlarmLayout : entry.value().toMap();
+}
+
+void Self::setAlarmLayoutSetting(const QString& username, const QVariantMap& layoutSetting)
+{
+    if (layoutSetting == alarmLayoutSetting(username))
+        return;
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return;
+    QVariantMap users = ClientSettingsStore::read(*store, kGroupLayout, kKeyAlarmLayoutSetting).toMap();
+    users.insert(username, layoutSetting);
+    ClientSettingsStore::write(*store, kGroupLayout, kKeyAlarmLayoutSetting, users);
+    store->sync();
+}
+
+QVariant Self::getBookmarkSetting() const
+{
+    ISettings* store = storeOrWarn("PluginClientSettings::getBookmarkSetting");
+    return store ? store->value(kKeyBookmark) : QVariant();
+}
+
+void Self::setBookmarkSetting(const QVariant& setting)
+{
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return;
+    store->setValue(kKeyBookmark, plainVariantOf(setting));
+    store->sync();
+}
+
+QVariant Self::getJoystickSetting() { return m_settings ? m_settings->value(kKeyJoystickSetting) : QVariant(); }
+
+void Self::setJoystickSetting(const QString& model, const QVariantMap& setting)
+{
+    if (!m_settings)
+        return;
+    QVariantMap models = m_settings->value(kKeyJoystickSetting).toMap();
+    models.insert(model, setting);
+    m_settings->setValue(kKeyJoystickSetting, models);
+    m_settings->sync();
+    emit joystickSettingChanged();
+}
+
+QStringList Self::getServerList() const
+{
+    if (!m_settings)
+        return QStringList();
+    QStringList servers;
+    m_settings->beginGroup(kGroupServerList);
+    for (const QString& key : m_settings->childKeys())
+        servers.append(m_settings->value(key).toString());
+    m_settings->endGroup();
+    return servers;
+}

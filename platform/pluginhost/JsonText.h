@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Variants as the JSON text the host prints: maps keep their key order, date-times
+// are ISO 8601 text, script values are converted first.
+class JsonText
+{
+public:
+    static QString fromVariant(const QVariant& value);
+    // Reads VALUE as JSON where it parses; null when it does not.
+    static QVariant parse(const QString& text, bool* ok);
+};
