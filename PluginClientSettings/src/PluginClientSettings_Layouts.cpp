@@ -51,10 +51,33 @@ QString upgradedEMapId(QString id)
     return id.replace(kEMapNodeSegment, kEMapInsertedLevel + kEMapNodeSegment);
 }
 
-// What QML hands over as a script value, as the plain variant the file keeps.
-QVariant plainVariantOf(const QVariant& scriptValue)
+// Kinds a script value converts to; a caller that already passes one of them loses nothing.
+bool isPlainData(const QVariant& value)
 {
-    return scriptValue.value<QJSValue>().toVariant();
+    switch (value.userType()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What QML hands over as a script value, as the plain variant the file keeps.
+QVariant plainVariantOf(const QVariant& setting)
+{
+    if (isPlainData(setting))
+        return setting;
+    return setting.value<QJSValue>().toVariant();
 }
 
 } // namespace
