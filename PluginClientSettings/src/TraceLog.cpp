@@ -3,6 +3,7 @@
 #include "ZervLogUtl.h"
 
 #include <cstdarg>
+#include <string>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -21,11 +22,7 @@ class TraceLibrary
 public:
     TraceLibrary()
     {
-#if defined(_WIN32)
-        m_handle = LoadLibraryA("ZervLogUtl.dll");
-#else
-        m_handle = dlopen("libZervLogUtl.so", RTLD_NOW | RTLD_LOCAL);
-#endif
+        m_handle = open();
         if (!m_handle)
             return;
         const auto getGlobalObject = reinterpret_cast<LogTraceGetGlobalObjectFn>(symbol("LogTrace_GetGlobalObject"));
@@ -56,6 +53,27 @@ public:
     int levelCode(int level) const { return (m_moduleId << 8) | level; }
 
 private:
+    static void* open()
+    {
+#if defined(_WIN32)
+        return LoadLibraryA("ZervLogUtl.dll");
+#else
+        // Beside this module first, then in the lib folder beside a program's bin folder: the
+        // layout of both the build and the install tree. The plain name last, for a system-wide
+        // library; dlopen alone would not see our run path when a sanitizer intercepts it.
+        Dl_info self{};
+        if (dladdr(reinterpret_cast<void*>(&TraceLog::accepts), &self) && self.dli_fname) {
+            const std::string path(self.dli_fname);
+            const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+            for (const char* relative : {"libZervLogUtl.so", "../lib/libZervLogUtl.so"}) {
+                if (void* handle = dlopen((folder + relative).c_str(), RTLD_NOW | RTLD_LOCAL))
+                    return handle;
+            }
+        }
+        return dlopen("libZervLogUtl.so", RTLD_NOW | RTLD_LOCAL);
+#endif
+    }
+
     void* symbol(const char* name) const
     {
 #if defined(_WIN32)

@@ -77,6 +77,11 @@ bool needsDisplay(const HostOptions& options)
     return options.command.isEmpty() && options.screenshotPath.isEmpty();
 }
 
+bool needsGui(const HostOptions& options)
+{
+    return options.command.isEmpty() || options.command.first() == QLatin1String("run");
+}
+
 int usageError(const QString& message)
 {
     std::fprintf(stderr, "pluginhost: %s\n"
@@ -114,12 +119,13 @@ int main(int argc, char* argv[])
     if (!parseOptions(arguments, &options, &error))
         return usageError(error);
 
-    // Shell commands and screenshots need no screen.
+    // Only pages need the GUI; screenshots render them without a screen.
     if (!needsDisplay(options) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!options.screenshotPath.isEmpty())
         qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app(needsGui(options) ? new QGuiApplication(argc, argv)
+                                                                   : new QCoreApplication(argc, argv));
 
     if (!options.settingsDir.isEmpty()) {
         const QString dir = QDir(options.settingsDir).absolutePath();
