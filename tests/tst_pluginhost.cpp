@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -21,6 +22,7 @@ private slots:
     void refusesWhatIsNotOurPlugin_data();
     void refusesWhatIsNotOurPlugin();
     void runExitsWithThePagesCode();
+    void screenshotRendersTheSettingsPage();
 };
 
 namespace {
@@ -173,6 +175,15 @@ void TestPluginHost::runExitsWithThePagesCode()
                "QtObject { Component.onCompleted: Qt.exit(clientSettings.showCamName ? PluginClientSettings.NVR_BACKUP + 6 : 3) }\n");
     file.close();
     QCOMPARE(runHost(environment, {"run", page}).exitCode, 7);
+}
+
+void TestPluginHost::screenshotRendersTheSettingsPage()
+{
+    TestEnvironment environment;
+    const QString picture = environment.path() + "/page.png";
+    QCOMPARE(runHost(environment, {"--screenshot", picture}).exitCode, 0);
+    const QImage image(picture);
+    QCOMPARE(image.size(), QSize(1280, 1400));
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)

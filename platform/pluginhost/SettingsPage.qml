@@ -9,16 +9,18 @@ import com.norvane.pluginclientsettings 1.0
 Page {
     id: page
     objectName: "settingsPage"
+    implicitWidth: 1280
+    implicitHeight: 900
 
     component Section: GroupBox {
-        Layout.fillWidth: true
+        Layout.preferredWidth: (grid.width - 2 * grid.columnSpacing) / 3
         Layout.alignment: Qt.AlignTop
     }
     component Field: RowLayout {
         Layout.fillWidth: true
     }
     component Caption: Label {
-        Layout.preferredWidth: 170
+        Layout.preferredWidth: 180
         elide: Text.ElideRight
     }
     component Number: SpinBox {
@@ -50,7 +52,8 @@ Page {
         contentWidth: availableWidth
 
         GridLayout {
-            width: parent.width
+            id: grid
+            width: page.width - 16
             columns: 3
             columnSpacing: 8
             rowSpacing: 8

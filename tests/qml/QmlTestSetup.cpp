@@ -1,0 +1,49 @@
+#include "QmlTestSetup.h"
+
+#include "PluginBase.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+QString settingsFile(const QTemporaryDir& dir)
+{
+    return dir.filePath(QStringLiteral("NORVANE Inc/HELM/Client/HELM2/Quillmarsh.ini"));
+}
+
+} // namespace
+
+QmlTestSetup::QmlTestSetup()
+    : m_loader(QStringLiteral(PLUGIN_PATH))
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_settingsDir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_settingsDir.path());
+    m_root = qobject_cast<PluginBase*>(m_loader.instance());
+    if (m_root)
+        m_root->InitialPluginBase(nullptr, nullptr, nullptr);
+    else
+        qFatal("cannot load %s: %s", PLUGIN_PATH, qPrintable(m_loader.errorString()));
+}
+
+QmlTestSetup::~QmlTestSetup() { delete m_root; }
+
+QVariant QmlTestSetup::storedValue(const QString& key) const
+{
+    return QSettings(settingsFile(m_settingsDir), QSettings::IniFormat).value(key);
+}
+
+void QmlTestSetup::storeBehindItsBack(const QString& key, const QVariant& value) const
+{
+    QSettings(settingsFile(m_settingsDir), QSettings::IniFormat).setValue(key, value);
+}
+
+void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine)
+{
+    engine->rootContext()->setContextProperty(QStringLiteral("clientSettings"), m_root);
+    engine->rootContext()->setContextProperty(QStringLiteral("settingsFiles"), this);
+    engine->rootContext()->setContextProperty(QStringLiteral("settingsPageUrl"),
+                                              QUrl::fromLocalFile(QStringLiteral(SETTINGS_PAGE_PATH)));
+}

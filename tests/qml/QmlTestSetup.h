@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPluginLoader>
+#include <QTemporaryDir>
+#include <QVariant>
+
+class PluginBase;
+class QQmlEngine;
+
+// Loads the plug-in as pluginhost does, over a temporary settings folder, and
+// gives each QML test file the settings object and a way to look at the files.
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    QmlTestSetup();
+    ~QmlTestSetup() override;
+
+    // What the settings file holds on disk, read afresh.
+    Q_INVOKABLE QVariant storedValue(const QString& key) const;
+    // Writes the settings file behind the settings object's back, as another client would.
+    Q_INVOKABLE void storeBehindItsBack(const QString& key, const QVariant& value) const;
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine);
+
+private:
+    QTemporaryDir m_settingsDir;
+    QPluginLoader m_loader;
+    PluginBase* m_root = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "QmlTestSetup.h"
+
+#include <QtQuickTest>
+
+QUICK_TEST_MAIN_WITH_SETUP(clientsettings_qml, QmlTestSetup)
