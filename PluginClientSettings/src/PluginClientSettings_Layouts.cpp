@@ -17,7 +17,7 @@ const QString kRuleIdEntry = QStringLiteral("id");
 // Stands for this computer in the per-host maps, whichever of its addresses names it.
 const QString kLocalHostKey = QStringLiteral("LocalHostKey");
 
-QVariantMap defaultViewCellDisplayOptions()
+QVariantMap composeDefaultViewCellDisplayOptions()
 {
     const QVariantList displayOptions{
         QVariantList{QStringLiteral("status"), QStringLiteral("camName"), QStringLiteral("serverTime")},
@@ -39,6 +39,13 @@ QVariantMap defaultViewCellDisplayOptions()
         {QStringLiteral("showHumanDetectionArea"), false},
         {QStringLiteral("showPosition"), false},
     };
+}
+
+// Built once: every reader hands out a copy, so no caller can change it.
+const QVariantMap& defaultViewCellDisplayOptions()
+{
+    static const QVariantMap defaults = composeDefaultViewCellDisplayOptions();
+    return defaults;
 }
 
 bool eMapIdNeedsUpgrade(const QString& id)
@@ -84,7 +91,7 @@ QVariant plainVariantOf(const QVariant& setting)
 
 QVariantMap Self::viewCellDisplayOptions() const
 {
-    QVariantMap defaults = defaultViewCellDisplayOptions();
+    const QVariantMap& defaults = defaultViewCellDisplayOptions();
     ISettings* store = storeOrWarn();
     if (!store)
         return defaults;
@@ -160,12 +167,16 @@ QVariant Self::upgradeEMapId(const QVariant& setting) const
     QVariantMap map = setting.toMap();
     if (!map.contains(kRulesEntry))
         return setting;
-    QVariantList rules = map.value(kRulesEntry).toList();
+    const QVariant storedRules = map.value(kRulesEntry);
+    QVariantList rules = storedRules.toList();
+    bool upgraded = false;
     for (QVariant& rule : rules) {
         if (rule.canConvert<QString>()) {
             const QString id = rule.toString();
-            if (eMapIdNeedsUpgrade(id))
+            if (eMapIdNeedsUpgrade(id)) {
                 rule = upgradedEMapId(id);
+                upgraded = true;
+            }
             continue;
         }
         const QString id = rule.toMap().value(kRuleIdEntry).toString();
@@ -173,8 +184,12 @@ QVariant Self::upgradeEMapId(const QVariant& setting) const
             QVariantMap ruleMap = rule.toMap();
             ruleMap.insert(kRuleIdEntry, upgradedEMapId(id));
             rule = ruleMap;
+            upgraded = true;
         }
     }
+    // A current setting comes back as it is, without copying the map.
+    if (!upgraded && storedRules.userType() == QMetaType::QVariantList)
+        return map;
     map.insert(kRulesEntry, rules);
     return map;
 }
