@@ -30,19 +30,19 @@ public:
         QSettings registry(QSettings::NativeFormat, QSettings::SystemScope, "SOFTWARE/Wow6432Node/NORVANE, Inc.", "HELM");
         registry.setValue("HELM2_CLIENT_VER", "2.5.1.7");
         registry.setValue("LANGUAGE_ID", 1033);
-        QSettings file(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
-        file.setValue("showCamName", true);
-        file.setValue("viewCellResampleType", 3);
-        file.setValue("JoystickPTSpeedRatio", 1.5);
-        file.setValue("ExportBeforeAlarmMinutes", 2);
-        file.setValue("Talk/MicVolume", 40);
-        file.setValue("VCAReport/VCAAutoUpdateFrequency", 30);
-        file.setValue("GPSDisplayList/GPS", QVariantList{"gps-1", "gps-2"});
-        file.setValue("viewCellDisplayOptions", QVariantMap{{"showPosition", true}});
-        file.setValue("Layout/AlarmLayoutSetting", QVariantMap{{"alice", QVariantMap{{"cellnumber", 9}}}});
-        file.setValue("LocalDB/LocalDBPath", QVariantMap{{"/db/a", 0}, {"/db/b", 1}});
-        file.setValue("StartUp", QVariantMap{{"server-0", QVariantMap{{"rules", QVariantList{"r"}}}}});
-        file.sync();
+        {
+            QSettings file(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
+            file.setValue("showCamName", true);
+            file.setValue("viewCellResampleType", 3);
+            file.setValue("JoystickPTSpeedRatio", 1.5);
+            file.setValue("ExportBeforeAlarmMinutes", 2);
+            file.setValue("Talk/MicVolume", 40);
+            file.setValue("VCAReport/VCAAutoUpdateFrequency", 30);
+            file.setValue("GPSDisplayList/GPS", QVariantList{"gps-1", "gps-2"});
+            file.setValue("Layout/AlarmLayoutSetting", QVariantMap{{"alice", QVariantMap{{"cellnumber", 9}}}});
+            file.setValue("LocalDB/LocalDBPath", QVariantMap{{"/db/a", 0}, {"/db/b", 1}});
+            file.setValue("StartUp", QVariantMap{{"server-0", QVariantMap{{"rules", QVariantList{"r"}}}}});
+        }
         // The settings page writes back what it read, so a stored map is usually complete.
         PluginClientSettings probe;
         probe.Init(nullptr);

@@ -65,6 +65,12 @@ void TestPluginHost::setThenGetInANewProcess()
     TestEnvironment environment;
     QCOMPARE(runHost(environment, {"set", "showCamName", "false"}).exitCode, 0);
     QCOMPARE(runHost(environment, {"set", "lastLoginPort", "4443"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"set", "micVolume", "30"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"set", "showAlarmNotificationExpireTime", "2027-01-02T03:04:05"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"set", "viewCellDisplayOptions", "{\"fitRatio\": true}"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"get", "micVolume"}).out, QByteArray("30\n"));
+    QCOMPARE(runHost(environment, {"get", "showAlarmNotificationExpireTime"}).out, QByteArray("\"2027-01-02T03:04:05.000\"\n"));
+    QVERIFY(runHost(environment, {"get", "viewCellDisplayOptions"}).out.contains("\"fitRatio\":true"));
     QCOMPARE(runHost(environment, {"get", "showCamName"}).out, QByteArray("false\n"));
     QCOMPARE(runHost(environment, {"get", "lastLoginPort"}).out, QByteArray("\"4443\"\n"));
     QCOMPARE(runHost(environment, {"eval", "clientSettings.setStartupSetting('127.0.0.1', {rules: ['A/{8A2DF5B3-8CDF-41B1-8163-EE2158116606}/B']})"}).exitCode, 0);

@@ -96,10 +96,17 @@ QVariantMap Self::viewCellDisplayOptions() const
     if (!store)
         return defaults;
     QVariantMap options = store->value(kKeyViewCellDisplayOptions, defaults).toMap();
+    // Both maps are sorted by key: one walk over them finds the missing options.
+    QStringList missing;
+    auto stored = options.constBegin();
     for (auto entry = defaults.constBegin(); entry != defaults.constEnd(); ++entry) {
-        if (!options.contains(entry.key()))
-            options.insert(entry.key(), entry.value());
+        while (stored != options.constEnd() && stored.key() < entry.key())
+            ++stored;
+        if (stored == options.constEnd() || stored.key() != entry.key())
+            missing.append(entry.key());
     }
+    for (const QString& key : qAsConst(missing))
+        options.insert(key, defaults.value(key));
     return options;
 }
 

@@ -35,6 +35,12 @@ void printLine(const QString& text)
     out << text << '\n';
 }
 
+// JSON numbers arrive as a double or, when whole, as a 64-bit integer.
+bool isJsonNumber(const QVariant& value)
+{
+    return value.userType() == QMetaType::Double || value.userType() == QMetaType::LongLong;
+}
+
 QString errorsText(const QList<QQmlError>& errors)
 {
     QStringList lines;
@@ -142,7 +148,7 @@ bool HostCommands::convertForProperty(const QMetaProperty& property, const QStri
     case QMetaType::Int: {
         const double number = json.toDouble();
         *problem = QStringLiteral("expected a whole number");
-        if (!isJson || json.userType() != QMetaType::Double || number < INT_MIN || number > INT_MAX)
+        if (!isJson || !isJsonNumber(json) || number < INT_MIN || number > INT_MAX)
             return false;
         *value = static_cast<int>(number);
         return number == static_cast<int>(number);
@@ -150,7 +156,7 @@ bool HostCommands::convertForProperty(const QMetaProperty& property, const QStri
     case QMetaType::Double:
         *value = json;
         *problem = QStringLiteral("expected a number");
-        return isJson && json.userType() == QMetaType::Double;
+        return isJson && isJsonNumber(json);
     case QMetaType::QString:
         *value = isJson && json.userType() == QMetaType::QString ? json : QVariant(text);
         return true;
