@@ -142,7 +142,8 @@ void TestRegistries::gpsNoChangeTouchesNothing()
     settings.addDisplayGPSes({"A"});
     settings.removeDisplayGPSes({"missing"});
     QCOMPARE(changed.count(), 0);
-    QVERIFY(!store->operations.contains("sync"));
+    // Each call only synchronises to read the latest list; nothing is written.
+    QCOMPARE(store->operations.count("sync"), 2);
     QCOMPARE(store->operations.filter("setValue").size(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "RegistryKey.h"
+#include "SettingsFileGuard.h"
 #include "TraceLog.h"
 #include "VariantConversion.h"
 
@@ -26,6 +27,8 @@ constexpr int kEnglishInstallerLanguageId = 1033;
 DefaultClientSettings::DefaultClientSettings()
     : QSettings(QSettings::IniFormat, QSettings::SystemScope, kCompanyFolder + kClientSubPath, kDefaultsApplication)
 {
+    SettingsFileGuard::removeUnloadableValues(fileName());
+    SettingsFileGuard::keepCopyBeforeLossyRewrite(*this);
     SyncRegistryLanguageId();
     setValue(kKeyHelm2Version, GetHELM2Version());
 }

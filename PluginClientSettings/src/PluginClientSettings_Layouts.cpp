@@ -3,6 +3,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "PluginClientSettings_Recipes.h"
+#include "StoreUpdateLock.h"
 
 #include <QJSValue>
 
@@ -134,6 +135,7 @@ void Self::setStartupSetting(const QString& host, const QVariant& setting)
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     const QVariant plain = plainVariantOf(setting);
     QVariantMap hosts = store->value(kKeyStartUp).toMap();
     hosts.insert(hostKey(host), plain);
@@ -162,6 +164,7 @@ void Self::setMatrixStartupSetting(const QString& host, const QVariantMap& setti
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     QVariantMap hosts = store->value(kKeyMatrixStartUp).toMap();
     hosts.insert(hostKey(host), setting);
     store->setValue(kKeyMatrixStartUp, hosts);
@@ -221,6 +224,7 @@ void Self::setAlarmLayoutSetting(const QString& username, const QVariantMap& lay
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     QVariantMap users = ClientSettingsStore::read(*store, kGroupLayout, kKeyAlarmLayoutSetting).toMap();
     users.insert(username, layoutSetting);
     ClientSettingsStore::write(*store, kGroupLayout, kKeyAlarmLayoutSetting, users);
@@ -248,6 +252,7 @@ void Self::setJoystickSetting(const QString& model, const QVariantMap& setting)
 {
     if (!m_settings)
         return;
+    const StoreUpdateLock update(*m_settings);
     QVariantMap models = m_settings->value(kKeyJoystickSetting).toMap();
     models.insert(model, setting);
     m_settings->setValue(kKeyJoystickSetting, models);

@@ -3,6 +3,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "PluginClientSettings_Recipes.h"
+#include "StoreUpdateLock.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -39,6 +40,7 @@ void Self::disableAlarmNotifications(const QString& stationId, const QStringList
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     QStringList list = readDisableAlarmNotifications(*store, stationId) + alarmIdList;
     list.removeDuplicates();
     storeDisableAlarmNotifications(*store, stationId, list);
@@ -49,6 +51,7 @@ void Self::enableAlarmNotifications(const QString& stationId, const QStringList&
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     QStringList list = readDisableAlarmNotifications(*store, stationId);
     for (const QString& alarmId : alarmIdList)
         list.removeAll(alarmId);
@@ -101,6 +104,7 @@ void Self::addDisplayGPSes(const QStringList& gpsIds)
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     QVariantList list = readGpsDisplayList(*store);
     bool changed = false;
     for (const QString& gpsId : gpsIds) {
@@ -118,6 +122,7 @@ void Self::removeDisplayGPSes(const QStringList& gpsIds)
     ISettings* store = storeOrWarn();
     if (!store)
         return;
+    const StoreUpdateLock update(*store);
     QVariantList list = readGpsDisplayList(*store);
     bool changed = false;
     for (const QString& gpsId : gpsIds)
@@ -151,8 +156,13 @@ QStringList Self::localDBList() const
 void Self::addLocalDB(const QString& localDBPath, ELocalDBType type)
 {
     ISettings* store = storeOrWarn();
-    QVariantMap map = store ? readLocalDBMap(*store) : QVariantMap();
-    if (!store || map.contains(localDBPath) || map.contains(normalisedLocalDBPath(localDBPath))) {
+    if (!store) {
+        emit addLocalDBResp(false, localDBPath);
+        return;
+    }
+    const StoreUpdateLock update(*store);
+    QVariantMap map = readLocalDBMap(*store);
+    if (map.contains(localDBPath) || map.contains(normalisedLocalDBPath(localDBPath))) {
         emit addLocalDBResp(false, localDBPath);
         return;
     }
@@ -171,9 +181,14 @@ void Self::addOneLifeLocalDB(const QString& localDBPath, ELocalDBType type)
 void Self::updateLocalDB(const QString& localDBPath, const QString& newPath, ELocalDBType type)
 {
     ISettings* store = storeOrWarn();
-    QVariantMap map = store ? readLocalDBMap(*store) : QVariantMap();
+    if (!store) {
+        emit updateLocalDBResp(false, localDBPath, newPath);
+        return;
+    }
+    const StoreUpdateLock update(*store);
+    QVariantMap map = readLocalDBMap(*store);
     const bool ontoAnother = newPath != localDBPath && map.contains(newPath);
-    if (!store || !map.contains(localDBPath) || ontoAnother) {
+    if (!map.contains(localDBPath) || ontoAnother) {
         emit updateLocalDBResp(false, localDBPath, newPath);
         return;
     }
@@ -187,8 +202,13 @@ void Self::updateLocalDB(const QString& localDBPath, const QString& newPath, ELo
 void Self::removeLocalDB(const QString& localDBPath)
 {
     ISettings* store = storeOrWarn();
-    QVariantMap map = store ? readLocalDBMap(*store) : QVariantMap();
-    if (!store || map.remove(localDBPath) == 0) {
+    if (!store) {
+        emit removeLocalDBResp(false, localDBPath);
+        return;
+    }
+    const StoreUpdateLock update(*store);
+    QVariantMap map = readLocalDBMap(*store);
+    if (map.remove(localDBPath) == 0) {
         emit removeLocalDBResp(false, localDBPath);
         return;
     }

@@ -1,11 +1,13 @@
 #include "Settings.h"
 
+#include "SettingsFileGuard.h"
 #include "TraceLog.h"
 
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
     : m_settings(format, scope, organization, application, parent)
 {
+    SettingsFileGuard::removeUnloadableValues(m_settings.fileName());
 }
 
 void Settings::beginGroup(const QString& prefix) { m_settings.beginGroup(prefix); }
@@ -30,7 +32,11 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
     return m_settings.value(key, defaultValue);
 }
 
-void Settings::setValue(const QString& key, const QVariant& value) { m_settings.setValue(key, value); }
+void Settings::setValue(const QString& key, const QVariant& value)
+{
+    checkBeforeFirstChange();
+    m_settings.setValue(key, value);
+}
 
 void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
 
@@ -40,8 +46,20 @@ int Settings::beginReadArray(const QString& prefix) { return m_settings.beginRea
 
 void Settings::endArray() { m_settings.endArray(); }
 
-void Settings::remove(const QString& key) { m_settings.remove(key); }
+void Settings::remove(const QString& key)
+{
+    checkBeforeFirstChange();
+    m_settings.remove(key);
+}
 
 QStringList Settings::childKeys() const { return m_settings.childKeys(); }
 
 QString Settings::fileName() const { return m_settings.fileName(); }
+
+void Settings::checkBeforeFirstChange()
+{
+    if (m_changed)
+        return;
+    m_changed = true;
+    SettingsFileGuard::keepCopyBeforeLossyRewrite(m_settings);
+}

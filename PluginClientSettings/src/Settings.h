@@ -5,7 +5,8 @@
 #include <QSettings>
 
 // The plug-in's settings store: every operation goes to one QSettings, so the
-// file has Qt's INI layout and value encoding.
+// file has Qt's INI layout and value encoding. A damaged file is copied aside
+// before anything of it can be lost.
 class Settings : public ISettings
 {
 public:
@@ -29,5 +30,8 @@ public:
     QString fileName() const;
 
 private:
+    void checkBeforeFirstChange();
+
     QSettings m_settings;
+    bool m_changed = false;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+// Checks a value in Qt's serialised variant form (the "@Variant(...)" of an INI
+// file) before Qt reads it: Qt reserves room for as many elements as a count
+// says, so a crafted count aborts the process. The check walks the stream with
+// every count and length bounded by the bytes that are really there.
+class VariantStreamCheck
+{
+public:
+    // True when Qt can read the value without trusting a count beyond the data;
+    // false for damaged or crafted data and for types this client never stores.
+    static bool isLoadable(const QByteArray& stream);
+
+private:
+    enum ElementKind { Strings, Variants, KeyedVariants };
+
+    explicit VariantStreamCheck(const QByteArray& stream);
+
+    bool variant(int depth);
+    bool payload(quint32 type, int depth);
+    bool elements(ElementKind kind, int depth);
+    bool string();
+    bool byteArray();
+    bool skip(int size);
+    bool readCount(quint32* count);
+
+    const QByteArray& m_stream;
+    int m_position = 0;
+};
