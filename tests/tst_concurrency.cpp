@@ -40,8 +40,12 @@ int killRounds()
 void TestConcurrency::killedWriterLeavesACompleteState()
 {
     TestEnvironment environment;
-    // Each round writes the pair (i, i): a complete state has both equal, or the first one step ahead.
-    const QString script = "for (var i = 1; ; ++i) { clientSettings.exportBeforeAlarmMinutes = i; "
+    environment.writeSettingsFile("[General]\nExportBeforeAlarmMinutes=0\nExportAfterAlarmMinutes=0\n");
+    // The writers go on counting where the last one was killed, writing the pair (i, i): every state
+    // a sync leaves has both equal, or the first one a step ahead.
+    const QString script = "var b = clientSettings.exportBeforeAlarmMinutes;"
+                           "if (b === clientSettings.exportAfterAlarmMinutes + 1) clientSettings.exportAfterAlarmMinutes = b;"
+                           "for (var i = b + 1; ; ++i) { clientSettings.exportBeforeAlarmMinutes = i;"
                            "clientSettings.exportAfterAlarmMinutes = i; }";
     int lastSeen = 0;
     for (int round = 0; round < killRounds(); ++round) {
@@ -53,17 +57,17 @@ void TestConcurrency::killedWriterLeavesACompleteState()
 
         QScopedPointer<QSettings> file(environment.openSettingsFile());
         QCOMPARE(file->status(), QSettings::NoError);
-        if (!file->contains("ExportBeforeAlarmMinutes"))
-            continue;
         bool beforeOk = false;
         bool afterOk = false;
         const int before = file->value("ExportBeforeAlarmMinutes").toInt(&beforeOk);
-        const int after = file->value("ExportAfterAlarmMinutes", 5).toInt(&afterOk);
+        const int after = file->value("ExportAfterAlarmMinutes").toInt(&afterOk);
         QVERIFY(beforeOk && afterOk);
         QVERIFY2(before == after || before == after + 1, qPrintable(QString("%1 %2").arg(before).arg(after)));
+        QVERIFY(before >= lastSeen);
         lastSeen = before;
     }
     QVERIFY(lastSeen > 0);
+    qInfo("%d kills survived; the writers counted to %d", killRounds(), lastSeen);
 }
 
 void TestConcurrency::twoClientsKeepEachOthersScalars()

@@ -2,6 +2,9 @@
 #include "TestEnvironment.h"
 
 #include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <QtTest>
 
 class TestSettingsStore : public QObject
@@ -13,6 +16,7 @@ private slots:
     void groupsNestAndClose();
     void missingKeyAnswersTheDefault();
     void unwritableFileIsTraced();
+    void writeCutShortKeepsThePreviousFile();
 };
 
 namespace {
@@ -76,6 +80,39 @@ void TestSettingsStore::unwritableFileIsTraced()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith("ClientSettings 2 Settings::sync, settings file ("), qPrintable(lines.first()));
     QVERIFY(lines.first().contains(environment.settingsFilePath()));
+}
+
+void TestSettingsStore::writeCutShortKeepsThePreviousFile()
+{
+    TestEnvironment environment;
+    environment.writeSettingsFile("[General]\nfisheyeQuickMoveDelta=3\nshowCamName=false\n");
+    QScopedPointer<Settings> store(openStore());
+    QCOMPARE(store->value("showCamName").toString(), QString("false"));
+
+    // A file-size limit cuts the write short as a full disk would; its signal is ignored so the write just fails.
+    struct rlimit unlimited {};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = unlimited;
+    limited.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    store->setValue("Bookmark", QString(20000, QLatin1Char('b')));
+    store->sync();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QFile file(environment.settingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[General]\nfisheyeQuickMoveDelta=3\nshowCamName=false\n"));
+    file.close();
+    QCOMPARE(store->value("Bookmark").toString().size(), 20000);
+    QCOMPARE(environment.traceLines().filter("could not be written completely").size(), 1);
+
+    // With room again, the next sync writes what the cut-short one could not.
+    store->sync();
+    QScopedPointer<QSettings> written(environment.openSettingsFile());
+    QCOMPARE(written->value("Bookmark").toString().size(), 20000);
+    QCOMPARE(written->value("fisheyeQuickMoveDelta").toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

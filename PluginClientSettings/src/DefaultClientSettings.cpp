@@ -27,7 +27,8 @@ constexpr int kEnglishInstallerLanguageId = 1033;
 DefaultClientSettings::DefaultClientSettings()
     : QSettings(QSettings::IniFormat, QSettings::SystemScope, kCompanyFolder + kClientSubPath, kDefaultsApplication)
 {
-    SettingsFileGuard::removeUnloadableValues(fileName());
+    if (SettingsFileGuard::removeUnloadableValues(fileName()))
+        sync();
     SettingsFileGuard::keepCopyBeforeLossyRewrite(*this);
     SyncRegistryLanguageId();
     setValue(kKeyHelm2Version, GetHELM2Version());

@@ -3,26 +3,106 @@
 #include "SettingsFileGuard.h"
 #include "TraceLog.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A second name for the file's content; costs no space, so it works on a full disk.
+bool hardLink(const QString& target, const QString& link)
+{
+    QFile::remove(link);
+#if defined(Q_OS_WIN)
+    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(link.utf16()),
+                           reinterpret_cast<const wchar_t*>(target.utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
+
+// Replaces target, as rename(2) does; QFile::rename refuses an existing target.
+bool replaceFile(const QString& source, const QString& target)
+{
+#if defined(Q_OS_WIN)
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(source.utf16()),
+                       reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_REPLACE_EXISTING);
+#else
+    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+#endif
+}
+
+} // namespace
+
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
     : m_settings(format, scope, organization, application, parent)
 {
-    SettingsFileGuard::removeUnloadableValues(m_settings.fileName());
+    // Qt has read the file's text but parses it only on first use: reload it if it was repaired.
+    if (SettingsFileGuard::removeUnloadableValues(m_settings.fileName()))
+        m_settings.sync();
 }
 
-void Settings::beginGroup(const QString& prefix) { m_settings.beginGroup(prefix); }
+Settings::~Settings()
+{
+    // Written here, checked, rather than unchecked by QSettings when it goes.
+    if (!m_unwrittenValues.isEmpty() || !m_unwrittenRemovals.isEmpty())
+        sync();
+}
 
-void Settings::endGroup() { m_settings.endGroup(); }
+void Settings::beginGroup(const QString& prefix)
+{
+    m_settings.beginGroup(prefix);
+    m_groups.append(prefix);
+}
+
+void Settings::endGroup()
+{
+    m_settings.endGroup();
+    if (!m_groups.isEmpty())
+        m_groups.removeLast();
+}
 
 void Settings::sync()
 {
-    m_settings.sync();
-    const QSettings::Status status = m_settings.status();
-    if (status == QSettings::NoError || !TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+    if (m_unwrittenValues.isEmpty() && m_unwrittenRemovals.isEmpty()) {
+        m_settings.sync();
+        reportStatus();
         return;
-    const char* problem = status == QSettings::AccessError ? "cannot be written" : "is not a valid settings file";
-    TraceLog::writeAccepted("Settings::sync, settings file (%s) %s; changes are kept for this session only.",
-                            m_settings.fileName().toLocal8Bit().constData(), problem);
+    }
+    if (m_lastWriteFailed)
+        reapplyUnwritten();
+    const QString fileName = m_settings.fileName();
+    const QString previous = fileName + QStringLiteral(".previous");
+    const bool existed = QFileInfo(fileName).isFile();
+    const bool keptPrevious = existed && hardLink(fileName, previous);
+    m_settings.sync();
+    m_lastWriteFailed = m_settings.status() == QSettings::NoError && !writtenCompletely();
+    if (!m_lastWriteFailed) {
+        // On an access error Qt keeps the changes pending itself.
+        if (m_settings.status() == QSettings::NoError) {
+            m_unwrittenValues.clear();
+            m_unwrittenRemovals.clear();
+        }
+        QFile::remove(previous);
+        reportStatus();
+        return;
+    }
+    if (keptPrevious)
+        replaceFile(previous, fileName);
+    else if (!existed)
+        QFile::remove(fileName);
+    if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("Settings::sync, settings file (%s) could not be written completely; the previous "
+                                "file is kept and the changes are kept for this session only.",
+                                fileName.toLocal8Bit().constData());
 }
 
 bool Settings::contains(const QString& key) const { return m_settings.contains(key); }
@@ -36,6 +116,7 @@ void Settings::setValue(const QString& key, const QVariant& value)
 {
     checkBeforeFirstChange();
     m_settings.setValue(key, value);
+    m_unwrittenValues.insert(fullKey(key), value);
 }
 
 void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
@@ -50,6 +131,9 @@ void Settings::remove(const QString& key)
 {
     checkBeforeFirstChange();
     m_settings.remove(key);
+    const QString removed = fullKey(key);
+    m_unwrittenValues.remove(removed);
+    m_unwrittenRemovals.append(removed);
 }
 
 QStringList Settings::childKeys() const { return m_settings.childKeys(); }
@@ -62,4 +146,56 @@ void Settings::checkBeforeFirstChange()
         return;
     m_changed = true;
     SettingsFileGuard::keepCopyBeforeLossyRewrite(m_settings);
+}
+
+QString Settings::fullKey(const QString& key) const
+{
+    const QString group = m_settings.group();
+    return group.isEmpty() ? key : group + QLatin1Char('/') + key;
+}
+
+bool Settings::writtenCompletely() const
+{
+    QFile file(m_settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    // Qt ends every line it writes, the last one too: a file cut short ends inside a line...
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        return false;
+    // ...or, cut at a line's end, holds fewer "key=value" lines than Qt has keys.
+    int keyLines = 0;
+    for (int start = 0; start < content.size();) {
+        int end = content.indexOf('\n', start);
+        if (end < 0)
+            end = content.size();
+        if (content.at(start) != '[' && content.indexOf('=', start) >= 0 && content.indexOf('=', start) < end)
+            ++keyLines;
+        start = end + 1;
+    }
+    return keyLines >= QSettings(m_settings.fileName(), QSettings::IniFormat).allKeys().size();
+}
+
+void Settings::reapplyUnwritten()
+{
+    // Qt believes the cut-short write complete; set the changes again, outside any open group, so that
+    // this sync writes them.
+    for (int i = 0; i < m_groups.size(); ++i)
+        m_settings.endGroup();
+    for (const QString& removed : qAsConst(m_unwrittenRemovals))
+        m_settings.remove(removed);
+    for (auto value = m_unwrittenValues.constBegin(); value != m_unwrittenValues.constEnd(); ++value)
+        m_settings.setValue(value.key(), value.value());
+    for (const QString& group : qAsConst(m_groups))
+        m_settings.beginGroup(group);
+}
+
+void Settings::reportStatus()
+{
+    const QSettings::Status status = m_settings.status();
+    if (status == QSettings::NoError || !TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        return;
+    const char* problem = status == QSettings::AccessError ? "cannot be written" : "is not a valid settings file";
+    TraceLog::writeAccepted("Settings::sync, settings file (%s) %s; changes are kept for this session only.",
+                            m_settings.fileName().toLocal8Bit().constData(), problem);
 }

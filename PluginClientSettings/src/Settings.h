@@ -3,15 +3,20 @@
 #include "ISettings.h"
 
 #include <QSettings>
+#include <QStringList>
+#include <QVariantMap>
 
 // The plug-in's settings store: every operation goes to one QSettings, so the
 // file has Qt's INI layout and value encoding. A damaged file is copied aside
-// before anything of it can be lost.
+// before anything of it can be lost, and a write the disk cut short (full disk,
+// file-size limit) is undone: the previous file stays and the changes stay in
+// memory, to be written by the next sync.
 class Settings : public ISettings
 {
 public:
     Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
              const QString& application, QObject* parent = nullptr);
+    ~Settings() override;
 
     void beginGroup(const QString& prefix) override;
     void endGroup() override;
@@ -31,7 +36,16 @@ public:
 
 private:
     void checkBeforeFirstChange();
+    QString fullKey(const QString& key) const;
+    bool writtenCompletely() const;
+    void reapplyUnwritten();
+    void reportStatus();
 
     QSettings m_settings;
+    QStringList m_groups;
     bool m_changed = false;
+    bool m_lastWriteFailed = false;
+    // What changed since the file last took a complete write.
+    QVariantMap m_unwrittenValues;
+    QStringList m_unwrittenRemovals;
 };

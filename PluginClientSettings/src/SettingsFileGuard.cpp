@@ -101,30 +101,30 @@ bool elementIsLoadable(const QString& element)
 
 } // namespace
 
-void SettingsFileGuard::removeUnloadableValues(const QString& fileName)
+bool SettingsFileGuard::removeUnloadableValues(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     const QByteArray content = file.readAll();
     file.close();
     if (!content.contains(kVariantPrefix) && !content.contains(kDateTimePrefix))
-        return;
+        return false;
 
     QList<QByteArray> lines = content.split('\n');
     const int before = lines.size();
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QByteArray& line) { return !lineIsLoadable(line); }),
                 lines.end());
     if (lines.size() == before)
-        return;
+        return false;
 
     if (keepCopy(fileName, "holds values that cannot be read safely").isEmpty())
-        return;
+        return false;
     QSaveFile repaired(fileName);
-    if (repaired.open(QIODevice::WriteOnly)) {
-        repaired.write(lines.join('\n'));
-        repaired.commit();
-    }
+    if (!repaired.open(QIODevice::WriteOnly))
+        return false;
+    repaired.write(lines.join('\n'));
+    return repaired.commit();
 }
 
 void SettingsFileGuard::keepCopyBeforeLossyRewrite(QSettings& settings)

@@ -10,9 +10,11 @@ class QSettings;
 class SettingsFileGuard
 {
 public:
-    // Before Qt first reads the file: takes out the serialised values Qt could
-    // only read by trusting a count beyond the data (it would abort the process).
-    static void removeUnloadableValues(const QString& fileName);
+    // Before Qt parses the file: takes out the serialised values Qt could only
+    // read by trusting a count beyond the data (it would abort the process).
+    // True when the file was changed; a QSettings that has already loaded it
+    // must then sync to load it again.
+    static bool removeUnloadableValues(const QString& fileName);
     // Before the first change is written: a file Qt could read only in part
     // loses the rest when it is rewritten, so a copy of it is kept.
     static void keepCopyBeforeLossyRewrite(QSettings& settings);

@@ -12,6 +12,8 @@ constexpr int kMaximumDepth = 64;
 constexpr quint32 kNullLength = 0xFFFFFFFF;
 // Type number of user types in the Qt 4 stream layout QSettings uses.
 constexpr quint32 kStreamUserType = 127;
+constexpr quint32 kFirstExtendedStreamType = 128;
+constexpr quint32 kExtendedStreamTypeShift = 97;
 // The smallest serialised variant: its four-byte type number.
 constexpr int kMinimumVariantSize = 4;
 constexpr int kMinimumStringSize = 4;
@@ -36,6 +38,9 @@ bool VariantStreamCheck::variant(int depth)
     quint32 type = 0;
     if (!readCount(&type))
         return false;
+    // The Qt 4 layout numbers the types Qt 5 added after its own core types from 128 on.
+    if (type >= kFirstExtendedStreamType)
+        type -= kExtendedStreamTypeShift;
     if (type == kStreamUserType) {
         const int nameStart = m_position + 4;
         if (!byteArray())
