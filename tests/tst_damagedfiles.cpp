@@ -138,6 +138,9 @@ void TestDamagedFiles::hostileCountsDoNotAbort_data()
     QTest::newRow("date-time form holding a list") << QByteArray("Bookmark=@DateTime(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)");
     QTest::newRow("element of a string list") << QByteArray("Bookmark=plain, @Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
     QTest::newRow("quoted") << QByteArray("Bookmark=\"@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\"");
+    // Read as a null zone, which Qt dereferences when it writes the file back.
+    QTest::newRow("date-time in a zone that does not exist")
+        << QByteArray("ShowAlarmNotificationExpireTime=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x8dr\\0\\0\\0\\0\\x3\\0\\0\\0\\x2\\0x)");
 }
 
 void TestDamagedFiles::hostileCountsDoNotAbort()
@@ -150,6 +153,7 @@ void TestDamagedFiles::hostileCountsDoNotAbort()
     QCOMPARE(readEverything(settings), 44);
     QCOMPARE(settings.showCamName(), false);
     QCOMPARE(settings.fisheyeQuickMoveDelta(), 4);
+    settings.setMicVolume(3);
     QCOMPARE(damagedCopies(environment).size(), 1);
 }
 

@@ -9,15 +9,11 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
-#include <QtEndian>
-
-#include <algorithm>
 
 namespace {
 
 constexpr char kVariantPrefix[] = "@Variant(";
 constexpr char kDateTimePrefix[] = "@DateTime(";
-constexpr quint32 kDateTimeType = 16;
 
 int hexDigit(char ch)
 {
@@ -48,41 +44,145 @@ char namedEscape(char ch)
     }
 }
 
+bool isIniSpace(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+}
+
+// Drops trailing blanks written as such, not those that came from escapes (before limit).
+void chopTrailingBlanks(QString& text, int limit)
+{
+    int n = text.size() - 1;
+    while (n >= limit && (text.at(n) == QLatin1Char(' ') || text.at(n) == QLatin1Char('\t')))
+        text.truncate(n--);
+}
+
 // A value as Qt's INI reader unescapes it: quotes, backslash escapes, and commas
 // outside quotes separating the elements of a list. Each element is then read on
-// its own, "@Variant(...)" ones through the data stream.
+// its own, "@Variant(...)" ones through the data stream. This follows Qt's reader
+// step by step: the check must see exactly the bytes Qt will deserialise.
 QStringList unescapedElements(const QByteArray& value)
 {
     QStringList elements;
     QString current;
-    bool quoted = false;
+    bool inQuotes = false;
+    bool currentQuoted = false;
+    int chopLimit = 0;
     int i = 0;
-    while (i < value.size() && (value.at(i) == ' ' || value.at(i) == '\t'))
-        ++i;
-    while (i < value.size()) {
-        const char ch = value.at(i++);
-        if (ch == '"') {
-            quoted = !quoted;
-        } else if (ch == ',' && !quoted) {
-            elements.append(current.trimmed());
-            current.clear();
-        } else if (ch != '\\') {
-            current.append(QLatin1Char(ch));
-        } else if (i < value.size()) {
+    const int to = value.size();
+    const auto skipBlanks = [&] {
+        while (i < to && (value.at(i) == ' ' || value.at(i) == '\t'))
+            ++i;
+        chopLimit = current.size();
+    };
+    skipBlanks();
+    while (i < to) {
+        const char ch = value.at(i);
+        if (ch == '\\') {
+            if (++i >= to)
+                break;
             const char escaped = value.at(i++);
             if (namedEscape(escaped)) {
                 current.append(QLatin1Char(namedEscape(escaped)));
             } else if (escaped == 'x' || (escaped >= '0' && escaped <= '7')) {
                 const int base = escaped == 'x' ? 16 : 8;
+                const bool digits = escaped != 'x' || (i < to && hexDigit(value.at(i)) >= 0);
                 uint code = escaped == 'x' ? 0 : uint(escaped - '0');
-                for (int digit; i < value.size() && (digit = hexDigit(value.at(i))) >= 0 && digit < base; ++i)
+                for (int digit; i < to && (digit = hexDigit(value.at(i))) >= 0 && digit < base; ++i)
                     code = code * uint(base) + uint(digit);
-                current.append(QChar(ushort(code)));
+                if (digits)
+                    current.append(QChar(ushort(code)));
+            } else if ((escaped == '\n' || escaped == '\r') && i < to) {
+                const char next = value.at(i);
+                if ((next == '\n' || next == '\r') && next != escaped)
+                    ++i;
+            }
+            chopLimit = current.size();
+        } else if (ch == '"') {
+            ++i;
+            currentQuoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipBlanks();
+        } else if (ch == ',' && !inQuotes) {
+            if (!currentQuoted)
+                chopTrailingBlanks(current, chopLimit);
+            elements.append(current);
+            current.clear();
+            currentQuoted = false;
+            ++i;
+            skipBlanks();
+        } else {
+            int j = i + 1;
+            while (j < to && value.at(j) != '\\' && value.at(j) != '"' && value.at(j) != ',')
+                ++j;
+            current.append(QString::fromLatin1(value.constData() + i, j - i));
+            i = j;
+        }
+    }
+    if (!currentQuoted)
+        chopTrailingBlanks(current, chopLimit);
+    elements.append(current);
+    return elements;
+}
+
+// One line as Qt's INI reader delimits it: quotes and escaped line ends keep a
+// line going, an unquoted ';' ends it. Returns false at the end of the data.
+struct IniLine
+{
+    int start = 0;
+    int end = 0;
+    int equals = -1;
+};
+
+bool nextIniLine(const QByteArray& data, int& position, IniLine& line)
+{
+    const int size = data.size();
+    bool inQuotes = false;
+    line.equals = -1;
+    line.start = position;
+    while (line.start < size && isIniSpace(data.at(line.start)))
+        ++line.start;
+    int i = line.start;
+    while (i < size) {
+        const char ch = data.at(i++);
+        if (ch == '=') {
+            if (!inQuotes && line.equals == -1)
+                line.equals = i - 1;
+        } else if (ch == '\n' || ch == '\r') {
+            if (i == line.start + 1) {
+                ++line.start;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        } else if (ch == '\\') {
+            if (i < size) {
+                const char escaped = data.at(i++);
+                if (i < size) {
+                    const char next = data.at(i);
+                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
+                        ++i;
+                }
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (ch == ';') {
+            if (i == line.start + 1) {
+                while (i < size && data.at(i) != '\n' && data.at(i) != '\r')
+                    ++i;
+                while (i < size && isIniSpace(data.at(i)))
+                    ++i;
+                line.start = i;
+            } else if (!inQuotes) {
+                --i;
+                break;
             }
         }
     }
-    elements.append(quoted ? current : current.trimmed());
-    return elements;
+    position = i;
+    line.end = i;
+    return line.end > line.start;
 }
 
 bool elementIsLoadable(const QString& element)
@@ -91,11 +191,8 @@ bool elementIsLoadable(const QString& element)
         return true;
     if (element.startsWith(QLatin1String(kVariantPrefix)))
         return VariantStreamCheck::isLoadable(element.mid(int(sizeof kVariantPrefix) - 1).toLatin1());
-    if (element.startsWith(QLatin1String(kDateTimePrefix))) {
-        // Only a date-time is ever stored this way; its layout holds no counts.
-        const QByteArray stream = element.mid(int(sizeof kDateTimePrefix) - 1).toLatin1();
-        return stream.size() >= 4 && qFromBigEndian<quint32>(stream.constData()) == kDateTimeType;
-    }
+    if (element.startsWith(QLatin1String(kDateTimePrefix)))
+        return VariantStreamCheck::isLoadableDateTime(element.mid(int(sizeof kDateTimePrefix) - 1).toLatin1());
     return true;
 }
 
@@ -111,19 +208,27 @@ bool SettingsFileGuard::removeUnloadableValues(const QString& fileName)
     if (!content.contains(kVariantPrefix) && !content.contains(kDateTimePrefix))
         return false;
 
-    QList<QByteArray> lines = content.split('\n');
-    const int before = lines.size();
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QByteArray& line) { return !lineIsLoadable(line); }),
-                lines.end());
-    if (lines.size() == before)
+    QByteArray repairedContent;
+    int kept = 0;
+    bool removed = false;
+    IniLine line;
+    for (int position = 0; nextIniLine(content, position, line);) {
+        if (lineIsLoadable(content, line.start, line.end, line.equals))
+            continue;
+        repairedContent.append(content.mid(kept, line.start - kept));
+        kept = line.end;
+        removed = true;
+    }
+    if (!removed)
         return false;
+    repairedContent.append(content.mid(kept));
 
-    if (keepCopy(fileName, "holds values that cannot be read safely").isEmpty())
-        return false;
+    // Repaired even when no copy could be kept: Qt would abort the client reading these values.
+    keepCopy(fileName, "holds values that cannot be read safely");
     QSaveFile repaired(fileName);
     if (!repaired.open(QIODevice::WriteOnly))
         return false;
-    repaired.write(lines.join('\n'));
+    repaired.write(repairedContent);
     return repaired.commit();
 }
 
@@ -135,25 +240,24 @@ void SettingsFileGuard::keepCopyBeforeLossyRewrite(QSettings& settings)
         keepCopy(settings.fileName(), "is not a valid settings file and would lose what Qt could not read");
 }
 
-bool SettingsFileGuard::lineIsLoadable(const QByteArray& line)
+bool SettingsFileGuard::lineIsLoadable(const QByteArray& content, int start, int end, int equals)
 {
-    // Qt ends a line at a carriage return as well.
-    for (const QByteArray& part : line.split('\r')) {
-        const int equals = part.indexOf('=');
-        if (equals < 0 || part.startsWith(';') || part.startsWith('#') || part.startsWith('['))
-            continue;
-        for (const QString& element : unescapedElements(part.mid(equals + 1))) {
-            if (!elementIsLoadable(element))
-                return false;
-        }
+    if (content.at(start) == '[' || equals < 0)
+        return true;
+    for (const QString& element : unescapedElements(content.mid(equals + 1, end - equals - 1))) {
+        if (!elementIsLoadable(element))
+            return false;
     }
     return true;
 }
 
 QString SettingsFileGuard::keepCopy(const QString& fileName, const char* reason)
 {
-    const QString copy = fileName + QStringLiteral(".damaged-") +
+    const QString stem = fileName + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    QString copy = stem;
+    for (int n = 1; QFileInfo::exists(copy); ++n)
+        copy = stem + QLatin1Char('-') + QString::number(n);
     if (!QFile::copy(fileName, copy))
         return QString();
     if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))

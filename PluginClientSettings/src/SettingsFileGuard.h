@@ -20,6 +20,6 @@ public:
     static void keepCopyBeforeLossyRewrite(QSettings& settings);
 
 private:
-    static bool lineIsLoadable(const QByteArray& line);
+    static bool lineIsLoadable(const QByteArray& content, int start, int end, int equals);
     static QString keepCopy(const QString& fileName, const char* reason);
 };

@@ -26,6 +26,14 @@ bool VariantStreamCheck::isLoadable(const QByteArray& stream)
     return check.variant(0);
 }
 
+bool VariantStreamCheck::isLoadableDateTime(const QByteArray& stream)
+{
+    // Type number, null flag, 64-bit day number and milliseconds, then the time spec.
+    VariantStreamCheck check(stream);
+    quint32 type = 0;
+    return check.readCount(&type) && type == QMetaType::QDateTime && check.skip(1 + 8 + 4) && check.timeSpec();
+}
+
 VariantStreamCheck::VariantStreamCheck(const QByteArray& stream)
     : m_stream(stream)
 {
@@ -134,6 +142,16 @@ bool VariantStreamCheck::byteArray()
     if (!readCount(&length))
         return false;
     return length == kNullLength || skip(static_cast<int>(qMin<quint32>(length, INT_MAX)));
+}
+
+bool VariantStreamCheck::timeSpec()
+{
+    // Local time, UTC or an offset. A named zone that does not exist is read as a null zone,
+    // which crashes Qt when the file is written back; the client never stores named zones.
+    if (m_position >= m_stream.size())
+        return false;
+    const int spec = static_cast<unsigned char>(m_stream.at(m_position++));
+    return spec <= Qt::OffsetFromUTC;
 }
 
 bool VariantStreamCheck::skip(int size)

@@ -12,6 +12,8 @@ public:
     // True when Qt can read the value without trusting a count beyond the data;
     // false for damaged or crafted data and for types this client never stores.
     static bool isLoadable(const QByteArray& stream);
+    // The same for a "@DateTime(...)" value, Qt's later layout of a single date-time.
+    static bool isLoadableDateTime(const QByteArray& stream);
 
 private:
     enum ElementKind { Strings, Variants, KeyedVariants };
@@ -23,6 +25,7 @@ private:
     bool elements(ElementKind kind, int depth);
     bool string();
     bool byteArray();
+    bool timeSpec();
     bool skip(int size);
     bool readCount(quint32* count);
 
