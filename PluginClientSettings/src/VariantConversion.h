@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
 // How a stored variant becomes a preference's type. Values come back from the
 // INI file as text, so these are QVariant's own conversions: text that does not
@@ -24,5 +23,3 @@ template <>
 inline QString fromVariant<QString>(const QVariant& value) { return value.toString(); }
 template <>
 inline QDateTime fromVariant<QDateTime>(const QVariant& value) { return value.toDateTime(); }
-template <>
-inline QVariantMap fromVariant<QVariantMap>(const QVariant& value) { return value.toMap(); }

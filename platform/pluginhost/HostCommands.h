@@ -6,7 +6,6 @@
 class QMetaProperty;
 class QObject;
 class QQmlEngine;
-class QTextStream;
 
 // The shell commands of pluginhost, each working on whatever the settings
 // object's meta-object holds. Each returns the process's exit code; errors are

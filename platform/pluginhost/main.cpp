@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -37,9 +38,12 @@ struct HostHandle
 
 QString defaultPluginPath(const char* argv0)
 {
-    // The plug-in lies in ../lib beside this program, in the build tree as when installed.
-    const QString programDir = QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
-    return QDir(programDir).filePath(QStringLiteral("../lib/" CLIENTSETTINGS_PLUGIN_FILE_NAME));
+    // The installed library folder seen from bin, else the build tree's ../lib.
+    const QDir programDir = QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir();
+    const QString installed = programDir.filePath(QStringLiteral(CLIENTSETTINGS_INSTALLED_PLUGIN_DIR "/" CLIENTSETTINGS_PLUGIN_FILE_NAME));
+    if (QFileInfo::exists(installed))
+        return installed;
+    return programDir.filePath(QStringLiteral("../lib/" CLIENTSETTINGS_PLUGIN_FILE_NAME));
 }
 
 bool parseOptions(const QStringList& arguments, HostOptions* options, QString* error)
