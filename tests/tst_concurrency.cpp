@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -47,11 +48,22 @@ void TestConcurrency::killedWriterLeavesACompleteState()
                            "if (b === clientSettings.exportAfterAlarmMinutes + 1) clientSettings.exportAfterAlarmMinutes = b;"
                            "for (var i = b + 1; ; ++i) { clientSettings.exportBeforeAlarmMinutes = i;"
                            "clientSettings.exportAfterAlarmMinutes = i; }";
+    // How long a writer takes to start writing here (much longer under a sanitizer): the kills fall
+    // from shortly before that to well into the writing.
+    QElapsedTimer startup;
+    startup.start();
+    {
+        QScopedPointer<QProcess> host(startHost(environment, script));
+        QTRY_VERIFY_WITH_TIMEOUT(QScopedPointer<QSettings>(environment.openSettingsFile())->value("ExportBeforeAlarmMinutes").toInt() > 0, 60000);
+        ::kill(static_cast<pid_t>(host->processId()), SIGKILL);
+        QVERIFY(host->waitForFinished());
+    }
+    const int startupMs = static_cast<int>(startup.elapsed());
     int lastSeen = 0;
     for (int round = 0; round < killRounds(); ++round) {
         QScopedPointer<QProcess> host(startHost(environment, script));
         QVERIFY(host->waitForStarted());
-        QTest::qWait(20 + QRandomGenerator::global()->bounded(60));
+        QTest::qWait(startupMs / 2 + QRandomGenerator::global()->bounded(startupMs + 60));
         ::kill(static_cast<pid_t>(host->processId()), SIGKILL);
         QVERIFY(host->waitForFinished());
 
@@ -111,7 +123,8 @@ void TestConcurrency::twoClientsKeepEachOthersEntries()
     const QVariant stored = file->value(key);
     const int kept = stored.userType() == QMetaType::QVariantMap ? stored.toMap().size() : stored.toList().size();
     qInfo("%s: %d of %d entries kept", qPrintable(key), kept, 2 * kEntries);
-    QCOMPARE(kept, 2 * kEntries);
+    const QStringList warnings = environment.traceLines().filter(" 2 ");
+    QVERIFY2(kept == 2 * kEntries, qPrintable(warnings.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrency)

@@ -8,10 +8,10 @@
 
 namespace {
 
-// Long enough for another client's whole write, short enough not to freeze the GUI for long.
-constexpr int kWaitMs = 5000;
-// A lock older than this belongs to a client that died holding it.
-constexpr int kStaleMs = 10000;
+// Long enough for another client's whole write on a loaded machine; then the update goes ahead unlocked.
+constexpr int kWaitMs = 10000;
+// A lock older than this belongs to a client that hangs; one that died is noticed at once.
+constexpr int kStaleMs = 30000;
 
 } // namespace
 
