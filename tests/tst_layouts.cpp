@@ -27,6 +27,7 @@ private slots:
     void joystickWriterAlwaysRewrites();
     void serverListComesFromItsGroup();
     void noStoreIsHarmless();
+    void changeHandlerMayUpdateAgain();
 };
 
 namespace {
@@ -270,6 +271,18 @@ void TestLayouts::noStoreIsHarmless()
     QVERIFY(lines.contains("ClientSettings 2 PluginClientSettings::getBookmarkSetting, QSettings object is invalid."));
     QVERIFY(lines.contains("ClientSettings 2 PluginClientSettings::getStartupSetting, QSettings object is invalid."));
     QVERIFY(!QFile::exists(environment.settingsFilePath()));
+}
+
+void TestLayouts::changeHandlerMayUpdateAgain()
+{
+    Fixture f;
+    // A QML handler of one change may store another: the update of the same file must not wait on itself.
+    connect(&f.settings, &PluginClientSettings::startupSettingChanged, &f.settings,
+            [&f] { f.settings.setMatrixStartupSetting("h", {{"m", 1}}); });
+    f.settings.setStartupSetting("h", QVariantMap{{"a", 1}});
+    QCOMPARE(f.settings.getMatrixStartupSetting("h"), (QVariantMap{{"m", 1}}));
+    QCOMPARE(f.settings.getStartupSetting("h"), QVariant(QVariantMap{{"a", 1}}));
+    QVERIFY(f.environment.traceLines().filter("busy").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLayouts)

@@ -18,15 +18,33 @@ constexpr int kStaleMs = 30000;
 StoreUpdateLock::StoreUpdateLock(ISettings& store)
 {
     if (const auto* settings = dynamic_cast<const Settings*>(&store)) {
-        const QString fileName = settings->fileName();
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
-        m_lock = std::make_unique<QLockFile>(fileName + QStringLiteral(".update-lock"));
-        m_lock->setStaleLockTime(kStaleMs);
-        if (!m_lock->tryLock(kWaitMs) && TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-            TraceLog::writeAccepted("StoreUpdateLock, settings file (%s) is busy; updating it without the lock.",
-                                    fileName.toLocal8Bit().constData());
+        m_fileName = settings->fileName();
+        // A change signal emitted under the lock may start another update of the same file.
+        if (heldLocks()[m_fileName]++ == 0)
+            lock();
     }
     store.sync();
 }
 
-StoreUpdateLock::~StoreUpdateLock() = default;
+StoreUpdateLock::~StoreUpdateLock()
+{
+    if (!m_fileName.isEmpty() && --heldLocks()[m_fileName] == 0)
+        heldLocks().remove(m_fileName);
+}
+
+void StoreUpdateLock::lock()
+{
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    m_lock = std::make_unique<QLockFile>(m_fileName + QStringLiteral(".update-lock"));
+    m_lock->setStaleLockTime(kStaleMs);
+    if (!m_lock->tryLock(kWaitMs) && TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("StoreUpdateLock, settings file (%s) is busy; updating it without the lock.",
+                                m_fileName.toLocal8Bit().constData());
+}
+
+QHash<QString, int>& StoreUpdateLock::heldLocks()
+{
+    // Only the GUI thread updates the settings, so a plain count per file serves.
+    static QHash<QString, int> held;
+    return held;
+}
