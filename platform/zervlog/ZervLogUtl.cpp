@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -16,10 +17,9 @@ struct LogState
     std::mutex mutex;
     std::map<int, std::string> moduleNames;
     int nextModuleId = 1;
+    // The writer learns the level of its message from the same thread's filter call just before it.
+    std::map<std::thread::id, int> pendingLevelCodes;
 };
-
-// The writer learns the level of its message from the filter call just before it.
-thread_local int t_pendingLevelCode = 0;
 
 LogState& state()
 {
@@ -46,18 +46,23 @@ int registerModule(void*, int, const char* moduleName, int* moduleId)
 
 int filter(void*, int levelCode, int, const char*, int)
 {
-    t_pendingLevelCode = levelCode;
-    return (levelCode & 0xFF) <= configuredLevel() ? 0 : 1;
+    const bool wanted = (levelCode & 0xFF) <= configuredLevel();
+    if (wanted) {
+        LogState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.pendingLevelCodes[std::this_thread::get_id()] = levelCode;
+    }
+    return wanted ? 0 : 1;
 }
 
 void write(void*, const char* format, va_list args)
 {
-    const int levelCode = t_pendingLevelCode;
     char text[4096];
     std::vsnprintf(text, sizeof text, format, args);
 
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    const int levelCode = s.pendingLevelCodes[std::this_thread::get_id()];
     const auto name = s.moduleNames.find(levelCode >> 8);
     const char* moduleName = name == s.moduleNames.end() ? "?" : name->second.c_str();
     const char* path = std::getenv("ZERVLOG_FILE");
