@@ -44,6 +44,7 @@ bool replaceFile(const QString& source, const QString& target)
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
     : m_settings(format, scope, organization, application, parent)
+    , m_fileView(m_settings.fileName(), format)
 {
     // Qt has read the file's text but parses it only on first use: reload it if it was repaired.
     if (SettingsFileGuard::removeUnloadableValues(m_settings.fileName()))
@@ -173,7 +174,7 @@ bool Settings::writtenCompletely() const
             ++keyLines;
         start = end + 1;
     }
-    return keyLines >= QSettings(m_settings.fileName(), QSettings::IniFormat).allKeys().size();
+    return keyLines >= m_fileView.allKeys().size();
 }
 
 void Settings::reapplyUnwritten()

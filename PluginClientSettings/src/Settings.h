@@ -42,6 +42,8 @@ private:
     void reportStatus();
 
     QSettings m_settings;
+    // The same file without the fallback files: what Qt believes the file holds.
+    QSettings m_fileView;
     QStringList m_groups;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
