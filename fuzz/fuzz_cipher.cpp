@@ -1,22 +1,16 @@
 // Cipher texts from a hostile settings file: decryption must fail cleanly,
 // never read past its input, and never allocate without bound.
 #include "PasswordCipher.h"
+#include "QuietQtMessages.h"
 
 #include <QtGlobal>
 
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const auto installed = qInstallMessageHandler(quietMessages);
-    Q_UNUSED(installed);
+    quietQtMessages();
     quint64 key = 0;
     const size_t keySize = size < sizeof key ? size : sizeof key;
     std::memcpy(&key, data, keySize);

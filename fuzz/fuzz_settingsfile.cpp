@@ -1,5 +1,6 @@
 // A settings file of any content, read through every preference and changed once.
 #include "PluginClientSettings.h"
+#include "QuietQtMessages.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,11 @@
 
 namespace {
 
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 struct Folder
 {
     Folder()
     {
-        qInstallMessageHandler(quietMessages);
+        quietQtMessages();
         qputenv("ZERVLOG_LEVEL", "0");
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());

@@ -1,22 +1,16 @@
 // Whatever the check lets through, Qt must read without aborting: it is what
 // stands between a crafted settings file and the client's process.
 #include "VariantStreamCheck.h"
+#include "QuietQtMessages.h"
 
 #include <QDataStream>
 #include <QVariant>
 
 #include <cstdint>
 
-namespace {
-
-void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const auto installed = qInstallMessageHandler(quietMessages);
-    Q_UNUSED(installed);
+    quietQtMessages();
     const QByteArray stream(reinterpret_cast<const char*>(data), static_cast<int>(size));
     if (!VariantStreamCheck::isLoadable(stream))
         return 0;

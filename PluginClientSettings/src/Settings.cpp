@@ -85,10 +85,11 @@ void Settings::sync()
     const bool existed = QFileInfo(fileName).isFile();
     const bool keptPrevious = existed && hardLink(fileName, previous);
     m_settings.sync();
-    m_lastWriteFailed = m_settings.status() == QSettings::NoError && !writtenCompletely();
+    // On an access error Qt wrote nothing and keeps the changes pending itself.
+    const bool accessError = m_settings.status() == QSettings::AccessError;
+    m_lastWriteFailed = !accessError && !writtenCompletely();
     if (!m_lastWriteFailed) {
-        // On an access error Qt keeps the changes pending itself.
-        if (m_settings.status() == QSettings::NoError) {
+        if (!accessError) {
             m_unwrittenValues.clear();
             m_unwrittenRemovals.clear();
         }

@@ -28,7 +28,7 @@ bool VariantStreamCheck::isLoadable(const QByteArray& stream)
 
 bool VariantStreamCheck::isLoadableDateTime(const QByteArray& stream)
 {
-    // Type number, null flag, 64-bit day number and milliseconds, then the time spec.
+    // Type number, null flag, 64-bit day number and milliseconds, then the Qt::TimeSpec byte.
     VariantStreamCheck check(stream);
     quint32 type = 0;
     return check.readCount(&type) && type == QMetaType::QDateTime && check.skip(1 + 8 + 4) && check.timeSpec();
@@ -150,8 +150,8 @@ bool VariantStreamCheck::timeSpec()
     // which crashes Qt when the file is written back; the client never stores named zones.
     if (m_position >= m_stream.size())
         return false;
-    const int spec = static_cast<unsigned char>(m_stream.at(m_position++));
-    return spec <= Qt::OffsetFromUTC;
+    const int timeSpec = static_cast<unsigned char>(m_stream.at(m_position++));
+    return timeSpec <= Qt::OffsetFromUTC;
 }
 
 bool VariantStreamCheck::skip(int size)
