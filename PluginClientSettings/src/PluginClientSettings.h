@@ -370,7 +370,7 @@ private:
     QStringList readDisableAlarmNotifications(ISettings& store, const QString& stationId) const;
     void storeDisableAlarmNotifications(ISettings& store, const QString& stationId, const QStringList& list);
 
-    QVariantList readGpsDisplayList(ISettings& store) const;
+    QStringList readGpsDisplayList(ISettings& store) const;
     void storeGpsDisplayList(ISettings& store, const QVariantList& list);
 
     QVariantMap readLocalDBMap(ISettings& store) const;

@@ -3,7 +3,6 @@
 
 #include "ClientSettingsConstants.h"
 #include "PluginClientSettings_Recipes.h"
-#include "StoreUpdateLock.h"
 
 #include <QJSValue>
 
@@ -135,12 +134,7 @@ void Self::setStartupSetting(const QString& host, const QVariant& setting)
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    const StoreUpdateLock update(*store);
-    const QVariant plain = plainVariantOf(setting);
-    QVariantMap hosts = store->value(kKeyStartUp).toMap();
-    hosts.insert(hostKey(host), plain);
-    store->setValue(kKeyStartUp, hosts);
-    store->sync();
+    ClientSettingsStore::updateMapEntry(*store, {}, kKeyStartUp, hostKey(host), plainVariantOf(setting));
     emit startupSettingChanged();
 }
 
@@ -164,11 +158,7 @@ void Self::setMatrixStartupSetting(const QString& host, const QVariantMap& setti
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    const StoreUpdateLock update(*store);
-    QVariantMap hosts = store->value(kKeyMatrixStartUp).toMap();
-    hosts.insert(hostKey(host), setting);
-    store->setValue(kKeyMatrixStartUp, hosts);
-    store->sync();
+    ClientSettingsStore::updateMapEntry(*store, {}, kKeyMatrixStartUp, hostKey(host), setting);
     emit matrixStartupSettingChanged();
 }
 
@@ -224,11 +214,7 @@ void Self::setAlarmLayoutSetting(const QString& username, const QVariantMap& lay
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    const StoreUpdateLock update(*store);
-    QVariantMap users = ClientSettingsStore::read(*store, kGroupLayout, kKeyAlarmLayoutSetting).toMap();
-    users.insert(username, layoutSetting);
-    ClientSettingsStore::write(*store, kGroupLayout, kKeyAlarmLayoutSetting, users);
-    store->sync();
+    ClientSettingsStore::updateMapEntry(*store, kGroupLayout, kKeyAlarmLayoutSetting, username, layoutSetting);
 }
 
 QVariant Self::getBookmarkSetting() const
@@ -252,11 +238,7 @@ void Self::setJoystickSetting(const QString& model, const QVariantMap& setting)
 {
     if (!m_settings)
         return;
-    const StoreUpdateLock update(*m_settings);
-    QVariantMap models = m_settings->value(kKeyJoystickSetting).toMap();
-    models.insert(model, setting);
-    m_settings->setValue(kKeyJoystickSetting, models);
-    m_settings->sync();
+    ClientSettingsStore::updateMapEntry(*m_settings, {}, kKeyJoystickSetting, model, setting);
     emit joystickSettingChanged();
 }
 

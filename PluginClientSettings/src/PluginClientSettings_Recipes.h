@@ -5,6 +5,7 @@
 // the store, in which order, lives here once.
 
 #include "PluginClientSettings.h"
+#include "StoreUpdateLock.h"
 #include "VariantConversion.h"
 
 namespace ClientSettingsStore {
@@ -28,6 +29,18 @@ inline void write(ISettings& store, const QString& group, const QString& key, co
     store.setValue(key, value);
     if (!group.isEmpty())
         store.endGroup();
+}
+
+// Sets one entry of a stored map (hosts, users, models), keeping the other entries, including those
+// another client stored meanwhile: the update holds the file's lock and reads the latest map.
+inline void updateMapEntry(ISettings& store, const QString& group, const QString& key, const QString& entry,
+                           const QVariant& value)
+{
+    const StoreUpdateLock update(store);
+    QVariantMap map = read(store, group, key).toMap();
+    map.insert(entry, value);
+    write(store, group, key, map);
+    store.sync();
 }
 
 } // namespace ClientSettingsStore

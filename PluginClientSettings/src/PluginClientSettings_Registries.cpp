@@ -76,11 +76,10 @@ void Self::setDisableAlarmNotificationList(const QStringList& list)
 
 // GPS display list.
 
-QVariantList Self::readGpsDisplayList(ISettings& store) const
+QStringList Self::readGpsDisplayList(ISettings& store) const
 {
     // Through the string-list conversion, so that a hand-written single entry is kept as one.
-    const QStringList ids = ClientSettingsStore::read(store, kGroupGPSDisplayList, kKeyGPS, QStringList()).toStringList();
-    return QVariant(ids).toList();
+    return ClientSettingsStore::read(store, kGroupGPSDisplayList, kKeyGPS, QStringList()).toStringList();
 }
 
 void Self::storeGpsDisplayList(ISettings& store, const QVariantList& list)
@@ -96,7 +95,7 @@ QStringList Self::gpsDisplayList() const
     if (!store)
         return QStringList();
     store->sync();
-    return ClientSettingsStore::read(*store, kGroupGPSDisplayList, kKeyGPS, QStringList()).toStringList();
+    return readGpsDisplayList(*store);
 }
 
 void Self::addDisplayGPSes(const QStringList& gpsIds)
@@ -105,7 +104,7 @@ void Self::addDisplayGPSes(const QStringList& gpsIds)
     if (!store)
         return;
     const StoreUpdateLock update(*store);
-    QVariantList list = readGpsDisplayList(*store);
+    QVariantList list = QVariant(readGpsDisplayList(*store)).toList();
     bool changed = false;
     for (const QString& gpsId : gpsIds) {
         if (!list.contains(gpsId)) {
@@ -123,7 +122,7 @@ void Self::removeDisplayGPSes(const QStringList& gpsIds)
     if (!store)
         return;
     const StoreUpdateLock update(*store);
-    QVariantList list = readGpsDisplayList(*store);
+    QVariantList list = QVariant(readGpsDisplayList(*store)).toList();
     bool changed = false;
     for (const QString& gpsId : gpsIds)
         changed = list.removeOne(gpsId) || changed;
