@@ -6,7 +6,8 @@ class QSettings;
 
 // Keeps a damaged or hostile settings file from crashing the client or being
 // lost unseen. Whatever it changes, it first keeps a copy of the file beside it
-// ("<file>.damaged-<time>") and says so in the trace log.
+// ("<file>.damaged-<time>", readable by its owner alone, one for each damaged
+// content) and says so in the trace log.
 class SettingsFileGuard
 {
 public:
@@ -21,5 +22,10 @@ public:
 
 private:
     static bool lineIsLoadable(const QByteArray& content, int start, int end, int equals);
+    // A line that is no "[section]" and no "key=value", wherever it is: Qt skips it and its next write drops it.
+    static bool holdsLinesQtDrops(const QByteArray& content);
     static QString keepCopy(const QString& fileName, const char* reason);
+    // An earlier copy with this content, if there is one.
+    static QString copyHolding(const QString& fileName, const QByteArray& content);
+    static QString writeOwnerOnlyCopy(const QString& fileName, const QByteArray& content);
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// An exclusive lock that the clients of one file share through a lock file that
+// stays beside it. Taking it writes nothing to the disk, the system releases it
+// when its holder dies, and waiters are served in turn: every client passes a
+// turnstile on its way to the lock, so one that releases it and asks again at
+// once queues behind those already waiting. Holders in one process share it:
+// the first takes it from the system, the last releases it.
+class FileLock
+{
+public:
+    enum class State {
+        Held,
+        // Another client kept it beyond the wait limit, or the lock file is no regular file.
+        Refused,
+        // The lock file cannot be created (its folder is missing or unwritable): nobody can write there.
+        Unavailable,
+    };
+
+    FileLock(const QString& lockFileName, int waitMs);
+    ~FileLock();
+
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    State state() const;
+    // Why it is not held; empty when it is.
+    QString problem() const;
+
+private:
+    void acquire(int waitMs);
+
+    QString m_lockFileName;
+    State m_state = State::Unavailable;
+    QString m_problem;
+};
