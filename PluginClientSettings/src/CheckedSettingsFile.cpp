@@ -228,6 +228,8 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock()
         if (keptPrevious)
             QFile::remove(previous);
         m_writeFailure.clear();
+        if (lock.state() == FileLock::State::Unavailable)
+            traceWrittenWithoutLock(lock.problem());
         return Outcome::Written;
     }
     m_writeFailure = QStringLiteral("could not be written completely: %1").arg(whyCutShort(written));
@@ -253,6 +255,14 @@ bool CheckedSettingsFile::event(QEvent* event)
     if (event->type() == QEvent::UpdateRequest)
         return true;
     return QSettings::event(event);
+}
+
+void CheckedSettingsFile::traceWrittenWithoutLock(const QString& problem) const
+{
+    if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("CheckedSettingsFile, settings file (%s) is written without its lock, which cannot "
+                                "be had: %s.",
+                                fileName().toLocal8Bit().constData(), problem.toLocal8Bit().constData());
 }
 
 bool CheckedSettingsFile::recoverInterruptedWrite()

@@ -47,6 +47,7 @@ private:
     struct FileState;
 
     Outcome writeWithLock();
+    void traceWrittenWithoutLock(const QString& problem) const;
     bool recoverInterruptedWrite();
     bool recoverFromPrevious(const QString& previous);
     bool isWhole(const FileState& written);

@@ -192,7 +192,7 @@ void FileLock::acquire(int waitMs)
     QDir().mkpath(QFileInfo(m_lockFileName).absolutePath());
     const Handle handle = openRegularFile(m_lockFileName, &m_problem);
     if (handle == kNoHandle) {
-        m_state = QFileInfo::exists(m_lockFileName) ? State::Refused : State::Unavailable;
+        m_state = State::Unavailable;
         return;
     }
     const QDeadlineTimer deadline(waitMs);

@@ -13,9 +13,10 @@ class FileLock
 public:
     enum class State {
         Held,
-        // Another client kept it beyond the wait limit, or the lock file is no regular file.
+        // Another client kept it beyond the wait limit.
         Refused,
-        // The lock file cannot be created (its folder is missing or unwritable): nobody can write there.
+        // There can be no lock: the lock file cannot be created (its folder is missing or unwritable), or
+        // something other than a regular file is in its place. It excludes nobody, this client included.
         Unavailable,
     };
 

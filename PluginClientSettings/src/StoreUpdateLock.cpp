@@ -29,13 +29,17 @@ bool StoreUpdateLock::held() const { return !m_refusingStore; }
 void StoreUpdateLock::lock(Settings& settings)
 {
     m_lock = std::make_unique<FileLock>(settings.updateLockFileName(), kWaitMs);
-    // Without a lock file nothing can be written to the folder either: the update stays in memory.
-    if (m_lock->state() != FileLock::State::Refused)
+    if (m_lock->state() == FileLock::State::Held)
         return;
-    m_refusingStore = &settings;
-    settings.beginRefusingChanges();
+    // Where there can be no lock it excludes nobody, and the update goes ahead; the checked write still guards the file.
+    const bool refused = m_lock->state() == FileLock::State::Refused;
+    if (refused) {
+        m_refusingStore = &settings;
+        settings.beginRefusingChanges();
+    }
     if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-        TraceLog::writeAccepted("StoreUpdateLock, settings file (%s) cannot be locked: %s; the update is not made.",
+        TraceLog::writeAccepted("StoreUpdateLock, settings file (%s) cannot be locked: %s; %s.",
                                 settings.fileName().toLocal8Bit().constData(),
-                                m_lock->problem().toLocal8Bit().constData());
+                                m_lock->problem().toLocal8Bit().constData(),
+                                refused ? "the update is not made" : "the update goes ahead without the lock");
 }
