@@ -15,6 +15,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -66,9 +67,19 @@ bool replaceFile(const QString& source, const QString& target)
 
 bool endsWithLineEnd(const QString& fileName, qint64 size)
 {
-    QFile file(fileName);
     char last = 0;
+#if defined(Q_OS_WIN)
+    QFile file(fileName);
     return file.open(QIODevice::ReadOnly) && file.seek(size - 1) && file.getChar(&last) && last == '\n';
+#else
+    // Once for every write: without QFile's own checks.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::pread(fd, &last, 1, off_t(size - 1)) == 1;
+    ::close(fd);
+    return read && last == '\n';
+#endif
 }
 
 // Qt writes one "key=value" line per key, after the "[section]" line of its group.

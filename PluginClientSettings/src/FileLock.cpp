@@ -34,6 +34,7 @@ QString systemError() { return QString::fromStdString(std::system_category().mes
 
 Handle openRegularFile(const QString& fileName, QString* problem)
 {
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     const Handle handle = CreateFileW(reinterpret_cast<const wchar_t*>(fileName.utf16()), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -87,7 +88,13 @@ Handle openRegularFile(const QString& fileName, QString* problem)
         *problem = notRegular;
         return kNoHandle;
     }
-    const Handle fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const auto openLockFile = [&path] {
+        return ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    };
+    Handle fd = openLockFile();
+    // The settings folder appears with the first write.
+    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        fd = openLockFile();
     if (fd < 0) {
         *problem = systemError();
         return kNoHandle;
@@ -189,7 +196,6 @@ QString FileLock::problem() const { return m_problem; }
 
 void FileLock::acquire(int waitMs)
 {
-    QDir().mkpath(QFileInfo(m_lockFileName).absolutePath());
     const Handle handle = openRegularFile(m_lockFileName, &m_problem);
     if (handle == kNoHandle) {
         m_state = State::Unavailable;
