@@ -7,11 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
-#include <algorithm>
 #include <cstdio>
 
 #if defined(Q_OS_WIN)
+#include <QDateTime>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -135,21 +136,27 @@ bool diskNearlyFull(const QString& folder)
 #endif
 }
 
-QStringList keysOf(const QString& fileName)
+// The keys of a file Qt wrote, as written: "[section]" and "key=" text. Read from the file itself, not through a
+// QSettings, which would share the parsed copy, and the changes pending in it, of the store's own QSettings.
+QSet<QByteArray> writtenKeysOf(const QString& fileName)
 {
-    return QSettings(fileName, QSettings::IniFormat).allKeys();
+    QSet<QByteArray> keys;
+    QByteArray section;
+    for (const QByteArray& line : contentOf(fileName).split('\n')) {
+        const int equals = line.indexOf('=');
+        if (line.startsWith('['))
+            section = line;
+        else if (equals >= 0)
+            keys.insert(section + line.left(equals));
+    }
+    return keys;
 }
 
 // What a writer that stopped before checking its write left: whole when it ends its last line and holds every key
 // of the file before it. A write that removed keys is undone with the torn ones: only a write known whole is kept.
 bool isWholeWriteAfter(const QString& fileName, qint64 size, const QString& earlier)
 {
-    if (size > 0 && !endsWithLineEnd(fileName, size))
-        return false;
-    const QStringList keys = keysOf(fileName);
-    const QStringList earlierKeys = keysOf(earlier);
-    return std::all_of(earlierKeys.cbegin(), earlierKeys.cend(),
-                       [&keys](const QString& key) { return keys.contains(key); });
+    return (size == 0 || endsWithLineEnd(fileName, size)) && writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
 }
 
 } // namespace
