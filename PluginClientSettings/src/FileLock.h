@@ -3,11 +3,12 @@
 #include <QString>
 
 // An exclusive lock that the clients of one file share through a lock file that
-// stays beside it. Taking it writes nothing to the disk, the system releases it
-// when its holder dies, and waiters are served in turn: every client passes a
-// turnstile on its way to the lock, so one that releases it and asks again at
-// once queues behind those already waiting. Holders in one process share it:
-// the first takes it from the system, the last releases it.
+// stays beside it. Taking it writes nothing to the disk and the system releases
+// it when its holder dies. No waiter is starved: every client passes a turnstile
+// on its way to the lock and holds it while it waits for the lock, so the next
+// one in line takes the lock when it is released, and a holder that asks again
+// at once waits at the turnstile with the others. Holders in one process share
+// it: the first takes it from the system, the last releases it.
 class FileLock
 {
 public:
