@@ -203,7 +203,7 @@ CheckedSettingsFile::CheckedSettingsFile(Format format, Scope scope, const QStri
     : QSettings(format, scope, organization, application, parent)
 {
     // Qt has read the file's text already: reload it if it was put back.
-    if (recoverInterruptedWrite())
+    if (recoverInterruptedWrite(fileName()))
         sync();
 }
 
@@ -231,7 +231,7 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock()
     }
     const QString previous = name + kPreviousSuffix;
     if (QFileInfo::exists(previous))
-        recoverFromPrevious(previous);
+        recoverFromPrevious(name);
     const FileState before = FileState::of(name);
     const bool keptPrevious = before.exists && keepUnderSecondName(name, previous);
     sync();
@@ -283,34 +283,34 @@ void CheckedSettingsFile::traceWrittenWithoutLock(const QString& problem) const
                                 fileName().toLocal8Bit().constData(), problem.toLocal8Bit().constData());
 }
 
-bool CheckedSettingsFile::recoverInterruptedWrite()
+bool CheckedSettingsFile::recoverInterruptedWrite(const QString& fileName)
 {
-    const QString previous = fileName() + kPreviousSuffix;
+    const QString previous = fileName + kPreviousSuffix;
     if (!QFileInfo::exists(previous))
         return false;
     // Refused: the writer that kept it is alive and finishes its own write.
-    const FileLock lock(updateLockFileName(), kLockWaitMs);
-    return lock.state() != FileLock::State::Refused && QFileInfo::exists(previous) && recoverFromPrevious(previous);
+    const FileLock lock(fileName + kUpdateLockSuffix, kLockWaitMs);
+    return lock.state() != FileLock::State::Refused && QFileInfo::exists(previous) && recoverFromPrevious(fileName);
 }
 
-bool CheckedSettingsFile::recoverFromPrevious(const QString& previous)
+bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)
 {
     // Called with the lock held: the writer that kept this previous file has stopped.
-    const QString name = fileName();
+    const QString previous = fileName + kPreviousSuffix;
     const FileState kept = FileState::of(previous);
     if (!kept.exists)
         return false;
-    const FileState current = FileState::of(name);
-    if (current == kept || (current.exists && isWholeWriteAfter(name, current.size, previous))) {
+    const FileState current = FileState::of(fileName);
+    if (current == kept || (current.exists && isWholeWriteAfter(fileName, current.size, previous))) {
         QFile::remove(previous);
         return false;
     }
-    if (!replaceFile(previous, name))
+    if (!replaceFile(previous, fileName))
         return false;
     if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
         TraceLog::writeAccepted("CheckedSettingsFile, settings file (%s) was left cut short by a writer that "
                                 "stopped; the file before that write is put back.",
-                                name.toLocal8Bit().constData());
+                                fileName.toLocal8Bit().constData());
     return true;
 }
 

@@ -40,6 +40,10 @@ public:
     // The lock file that every writer and every whole-value update of this file holds.
     QString updateLockFileName() const;
 
+    // Before Qt reads the file: a writer stopped between its write and its check may have left
+    // "<file>.previous" beside a torn file; it is put back then. True when the file changed.
+    static bool recoverInterruptedWrite(const QString& fileName);
+
 protected:
     bool event(QEvent* event) override;
 
@@ -48,8 +52,7 @@ private:
 
     Outcome writeWithLock();
     void traceWrittenWithoutLock(const QString& problem) const;
-    bool recoverInterruptedWrite();
-    bool recoverFromPrevious(const QString& previous);
+    static bool recoverFromPrevious(const QString& fileName);
     bool isWhole(const FileState& written);
     bool mayHaveBeenCutShort(const FileState& written) const;
     bool holdsEveryKey();

@@ -19,12 +19,14 @@ public:
     // Before the first change is written: a file Qt could read only in part
     // loses the rest when it is rewritten, so a copy of it is kept.
     static void keepCopyBeforeLossyRewrite(QSettings& settings);
+    // Keeps the copy, or finds the one kept of the same content before; its name, or an empty string
+    // when none could be made.
+    static QString keepCopy(const QString& fileName, const char* reason);
 
 private:
     static bool lineIsLoadable(const QByteArray& content, int start, int end, int equals);
     // A line that is no "[section]" and no "key=value", wherever it is: Qt skips it and its next write drops it.
     static bool holdsLinesQtDrops(const QByteArray& content);
-    static QString keepCopy(const QString& fileName, const char* reason);
     // An earlier copy with this content, if there is one.
     static QString copyHolding(const QString& fileName, const QByteArray& content);
     static QString writeOwnerOnlyCopy(const QString& fileName, const QByteArray& content);
