@@ -187,18 +187,19 @@ void TestConcurrency::updateWithoutTheLockWritesNothing()
 {
     TestEnvironment environment;
     environment.writeSettingsFile("[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n");
-    Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+    QScopedPointer<Settings> store(
+        new Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh"));
     // Another client holds the lock beyond the limit, hung: the update is refused and the file left as it was.
     const ForeignLock other(environment.settingsFilePath() + ".update-lock");
     QVERIFY(other.held());
     {
-        const StoreUpdateLock update(store);
+        const StoreUpdateLock update(*store);
         QVERIFY(!update.held());
-        store.setValue("LocalDB/LocalDBPath", QVariantMap{{"/db/stale", 1}});
-        store.sync();
+        store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/db/stale", 1}});
+        store->sync();
     }
-    QCOMPARE(store.value("LocalDB/LocalDBPath").toMap().size(), 0);
-    QCOMPARE(store.writeProblem(), QString());
+    QCOMPARE(store->value("LocalDB/LocalDBPath").toMap().size(), 0);
+    QCOMPARE(store->writeProblem(), QString());
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().size(), 0);
     const QStringList warnings = environment.traceLines().filter(" 2 ");
@@ -206,6 +207,23 @@ void TestConcurrency::updateWithoutTheLockWritesNothing()
     QVERIFY2(warnings.first().contains("StoreUpdateLock, settings file (" + environment.settingsFilePath() +
                                        ") cannot be locked: another client held it for longer than"),
              qPrintable(warnings.first()));
+
+    // A plain value waits as long, stays in memory, and is written checked when the store goes, since Qt
+    // would write it then anyway, without the lock and unchecked.
+    store->setValue("Talk/MicVolume", 9);
+    store->sync();
+    QVERIFY2(store->writeProblem().endsWith("cannot be written: its lock cannot be had: another client held it for "
+                                            "longer than 10000 ms"),
+             qPrintable(store->writeProblem()));
+    // Read as bytes: a QSettings of this process would share the store's pending changes.
+    const auto fileText = [&environment] {
+        QFile text(environment.settingsFilePath());
+        return text.open(QIODevice::ReadOnly) ? text.readAll() : QByteArray();
+    };
+    QVERIFY(!fileText().contains("MicVolume"));
+    store.reset();
+    QVERIFY(fileText().contains("[Talk]\nMicVolume=9\n"));
+    QCOMPARE(environment.traceLines().filter("is written without its lock").size(), 1);
 }
 
 void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened_data()

@@ -209,23 +209,26 @@ CheckedSettingsFile::CheckedSettingsFile(Format format, Scope scope, const QStri
 
 CheckedSettingsFile::~CheckedSettingsFile()
 {
-    // Retried here, checked, rather than unchecked by QSettings when it goes.
+    // Retried here, checked, rather than unchecked by QSettings when it goes. Changes that could not have the
+    // lock are written without it: QSettings would write them without it, and unchecked.
     if (m_changesUnwritten)
-        writeChecked();
+        writeWithLock(m_lockRefused ? LockRefusal::WriteAnyway : LockRefusal::DoNotWrite);
 }
 
 CheckedSettingsFile::Outcome CheckedSettingsFile::writeChecked()
 {
-    const Outcome outcome = writeWithLock();
+    const Outcome outcome = writeWithLock(LockRefusal::DoNotWrite);
     m_changesUnwritten = outcome == Outcome::NotWritten;
     return outcome;
 }
 
-CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock()
+CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refusal)
 {
     const QString name = fileName();
-    const FileLock lock(updateLockFileName(), kLockWaitMs);
-    if (lock.state() == FileLock::State::Refused) {
+    // After one wait in vain, later writes only try: each would stop the client as long again.
+    const FileLock lock(updateLockFileName(), m_lockRefused ? 0 : kLockWaitMs);
+    m_lockRefused = lock.state() == FileLock::State::Refused;
+    if (m_lockRefused && refusal == LockRefusal::DoNotWrite) {
         m_writeFailure = QStringLiteral("cannot be written: its lock cannot be had: %1").arg(lock.problem());
         return Outcome::NotWritten;
     }
@@ -246,7 +249,7 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock()
         if (keptPrevious)
             QFile::remove(previous);
         m_writeFailure.clear();
-        if (lock.state() == FileLock::State::Unavailable)
+        if (lock.state() != FileLock::State::Held)
             traceWrittenWithoutLock(lock.problem());
         return Outcome::Written;
     }

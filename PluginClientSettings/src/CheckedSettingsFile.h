@@ -15,6 +15,10 @@
 // write itself, never from status(), which keeps its first error for the
 // object's life. At construction a ".previous" left by a writer that stopped
 // half-way is recovered from.
+//
+// A write that cannot have the lock within its limit is not made and its changes
+// stay pending; after one such wait later writes only try. What is still pending
+// when the object goes is written then, checked, without the lock if need be.
 class CLIENTSETTINGS_EXPORT CheckedSettingsFile : public QSettings
 {
 public:
@@ -49,8 +53,9 @@ protected:
 
 private:
     struct FileState;
+    enum class LockRefusal { DoNotWrite, WriteAnyway };
 
-    Outcome writeWithLock();
+    Outcome writeWithLock(LockRefusal refusal);
     void traceWrittenWithoutLock(const QString& problem) const;
     static bool recoverFromPrevious(const QString& fileName);
     bool isWhole(const FileState& written);
@@ -61,4 +66,5 @@ private:
 
     QString m_writeFailure;
     bool m_changesUnwritten = false;
+    bool m_lockRefused = false;
 };
