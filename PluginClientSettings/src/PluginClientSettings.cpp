@@ -2,6 +2,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "FrameworkWrapperBase.h"
+#include "PluginClientSettings_Recipes.h"
 #include "RegistryKey.h"
 #include "Settings.h"
 
