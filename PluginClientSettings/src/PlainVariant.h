@@ -17,10 +17,8 @@ inline bool isPlainData(const QVariant& value)
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
     case QMetaType::QVariantMap:
-    case QMetaType::QDateTime:
-        return true;
-    default:
-        return false;
+    case QMetaType::QDateTime: return true;
+    default: return false;
     }
 }
 

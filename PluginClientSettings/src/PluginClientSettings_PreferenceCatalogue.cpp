@@ -118,6 +118,12 @@ QStringList missingFrom(const QStringList& a, const QStringList& b)
 const std::vector<StructuredPreference>& PluginClientSettings::structuredPreferences()
 {
     static const auto hostEntry = [](const Object& s, const QString& host) { return s.hostKey(host); };
+    // What is stored for the station, without loading it into the property as its QML reader does.
+    static const auto suppressed = [](const Object& s, const QString& station) {
+        ISettings* store = s.storeOrWarn();
+        return store ? listOf(ClientSettingsStore::read(*store, kGroupDisableAlarmNotifications, station))
+                     : QStringList();
+    };
     static const std::vector<StructuredPreference> rows{
         {"viewCellDisplayOptions", "QVariantMap", nullptr, nullptr, &kKeyViewCellDisplayOptions,
          &Object::viewCellDisplayOptionsChanged, [] { return QVariant(defaultViewCellDisplayOptions()); },
@@ -165,15 +171,9 @@ const std::vector<StructuredPreference>& PluginClientSettings::structuredPrefere
          nullptr},
         {"disableAlarmNotificationList", "QStringList", "station", &kGroupDisableAlarmNotifications, nullptr,
          &Object::disableAlarmNotificationListChanged, [] { return QVariant(QStringList()); },
-         [](Object& s, const QString& station) {
-             ISettings* store = s.storeOrWarn();
-             return store ? ClientSettingsStore::read(*store, kGroupDisableAlarmNotifications, station) : QVariant();
-         },
+         [](Object& s, const QString& station) { return QVariant(suppressed(s, station)); },
          [](Object& s, const QVariant& v, const QString& station) {
-             ISettings* store = s.storeOrWarn();
-             const QStringList current =
-                 store ? listOf(ClientSettingsStore::read(*store, kGroupDisableAlarmNotifications, station))
-                       : QStringList();
+             const QStringList current = suppressed(s, station);
              s.enableAlarmNotifications(station, missingFrom(current, listOf(v)));
              s.disableAlarmNotifications(station, missingFrom(listOf(v), current));
          },

@@ -156,11 +156,9 @@ T PluginClientSettings::answer(const ScalarPreference<T>& row, Fallback fallback
     case ReadRecipe::WriteBack:
         if (withEffects)
             return fromVariant<T>(getValueOrSetDefault(*row.key, QVariant::fromValue(fallback())));
-        return store->contains(*row.key) ? fromVariant<T>(store->value(*row.key)) : fallback();
-    case ReadRecipe::Presence:
-        return store->contains(*row.key) ? fromVariant<T>(store->value(*row.key)) : fallback();
-    default:
-        return fromVariant<T>(ClientSettingsStore::read(*store, group, *row.key, QVariant::fromValue(fallback())));
+        [[fallthrough]];
+    case ReadRecipe::Presence: return store->contains(*row.key) ? fromVariant<T>(store->value(*row.key)) : fallback();
+    default: return fromVariant<T>(ClientSettingsStore::read(*store, group, *row.key, QVariant::fromValue(fallback())));
     }
 }
 
