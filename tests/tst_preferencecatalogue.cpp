@@ -113,6 +113,9 @@ void TestPreferenceCatalogue::layerThatAnswers_data()
         << "micVolume" << QVariantMap{{"Talk/MicVolume", 70}} << QByteArray() << "defaults file";
     QTest::newRow("literal") << "showCamName" << QVariantMap() << QByteArray() << "built-in";
     QTest::newRow("installer's language") << "language" << QVariantMap() << QByteArray() << "registry";
+    QTest::newRow("stored language outside Qt's table")
+        << "language" << QVariantMap() << QByteArray("Language=10000") << "registry";
+    QTest::newRow("stored language") << "language" << QVariantMap() << QByteArray("Language=42") << "settings file";
     QTest::newRow("written, never read") << "exportFormat" << QVariantMap() << QByteArray("ExportFormat=AVI")
                                          << "built-in";
     QTest::newRow("structured, stored") << "gpsDisplayList" << QVariantMap() << QByteArray("[GPSDisplayList]\nGPS=A, B")

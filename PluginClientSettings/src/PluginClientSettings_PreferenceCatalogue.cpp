@@ -246,7 +246,8 @@ QString PluginClientSettings::layerOf(const ScalarPreference<T>& row) const
     const QString& group = ClientSettingsStore::groupOf(row.group);
     const QString address = group.isEmpty() ? *row.key : group + QLatin1Char('/') + *row.key;
     if (row.reader != ReadRecipe::PassThrough && m_settings) {
-        if (ClientSettingsStore::contains(*m_settings, group, *row.key))
+        const QVariant stored = ClientSettingsStore::read(*m_settings, group, *row.key);
+        if (stored.isValid() && (!row.accepts || row.accepts(fromVariant<T>(stored))))
             return kSettingsFileLayer;
     }
     if (!row.provider || row.source == ProviderSource::BuiltIn)

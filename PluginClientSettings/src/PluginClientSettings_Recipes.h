@@ -39,16 +39,6 @@ inline void write(ISettings& store, const QString& group, const QString& key, co
         store.endGroup();
 }
 
-inline bool contains(ISettings& store, const QString& group, const QString& key)
-{
-    if (!group.isEmpty())
-        store.beginGroup(group);
-    const bool stored = store.contains(key);
-    if (!group.isEmpty())
-        store.endGroup();
-    return stored;
-}
-
 // Removes one key inside its group; an empty key inside a group removes the whole group.
 inline void remove(ISettings& store, const QString& group, const QString& key)
 {
@@ -153,7 +143,10 @@ Q_ALWAYS_INLINE T PluginClientSettings::answer(const ScalarPreference<T>& row, F
     switch (row.reader) {
     case ReadRecipe::Guarded: {
         const QVariant value = ClientSettingsStore::read(*store, group, *row.key);
-        return value.isValid() ? fromVariant<T>(value) : fallback();
+        if (!value.isValid())
+            return fallback();
+        const T converted = fromVariant<T>(value);
+        return !row.accepts || row.accepts(converted) ? converted : fallback();
     }
     case ReadRecipe::WriteBack:
         if (withEffects)
