@@ -3,85 +3,158 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <cstring>
+#include <utility>
+
 namespace {
 
-int hexDigit(char ch)
+// Per-byte answers of Qt's escape rules, looked up rather than worked out: values the plug-in
+// writes are mostly escapes.
+struct EscapeTables
 {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
-char namedEscape(char ch)
-{
-    switch (ch) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    case '"':
-    case '?':
-    case '\'':
-    case '\\': return ch;
-    default: return 0;
+    EscapeTables()
+    {
+        for (int ch = 0; ch < 256; ++ch)
+            hexDigit[ch] = -1;
+        for (int digit = 0; digit < 10; ++digit)
+            hexDigit['0' + digit] = static_cast<signed char>(digit);
+        for (int digit = 0; digit < 6; ++digit) {
+            hexDigit['a' + digit] = static_cast<signed char>(10 + digit);
+            hexDigit['A' + digit] = static_cast<signed char>(10 + digit);
+        }
+        const char named[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
+                                 {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+        for (const auto& escape : named)
+            namedEscape[static_cast<unsigned char>(escape[0])] = escape[1];
     }
-}
+    signed char hexDigit[256];
+    // The character a named escape ("\\n") stands for; 0 for other characters.
+    char namedEscape[256] = {};
+};
+
+const EscapeTables kEscapes;
+
+int hexDigit(char ch) { return kEscapes.hexDigit[static_cast<unsigned char>(ch)]; }
+
+char namedEscape(char ch) { return kEscapes.namedEscape[static_cast<unsigned char>(ch)]; }
 
 bool isIniSpace(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
 }
 
-// Drops trailing blanks written as such, not those that came from escapes (before limit).
-void chopTrailingBlanks(QString& text, int limit)
+// The characters that end a run of plain text in a line, as in Qt's reader.
+struct LineSpecials
 {
-    int n = text.size() - 1;
-    while (n >= limit && (text.at(n) == QLatin1Char(' ') || text.at(n) == QLatin1Char('\t')))
-        text.truncate(n--);
+    LineSpecials()
+    {
+        for (const char ch : {'=', '\n', '\r', '\\', '"', ';'})
+            table[static_cast<unsigned char>(ch)] = true;
+    }
+    bool table[256] = {};
+};
+
+const LineSpecials kLineSpecials;
+
+// One element as Qt unescapes it, kept as the Latin-1 bytes Qt hands its data stream. Without a
+// codec every raw byte is one character; a character beyond Latin-1 becomes '?', as in toLatin1().
+// Unescaped text is never longer than the value it comes from: written in place, a byte at a time.
+class Latin1Element
+{
+public:
+    explicit Latin1Element(int valueSize)
+        : m_bytes(valueSize, Qt::Uninitialized)
+        , m_data(m_bytes.data())
+    {
+    }
+    void appendCharacter(ushort code) { m_data[m_size++] = code > 0xFF ? '?' : static_cast<char>(code); }
+    void appendRaw(const char* raw, int size)
+    {
+        // Between the escapes of a serialised value the runs are mostly a single character.
+        if (size == 1)
+            m_data[m_size] = *raw;
+        else
+            std::memcpy(m_data + m_size, raw, static_cast<size_t>(size));
+        m_size += size;
+    }
+    int size() const { return m_size; }
+    bool endsWithBlank() const { return m_size > 0 && (m_data[m_size - 1] == ' ' || m_data[m_size - 1] == '\t'); }
+    void chop() { --m_size; }
+    QByteArray take()
+    {
+        QByteArray element(m_data, m_size);
+        m_size = 0;
+        return element;
+    }
+
+private:
+    QByteArray m_bytes;
+    char* m_data;
+    int m_size = 0;
+};
+
+// The same through a codec: raw bytes are decoded a run at a time, as Qt decodes them.
+class DecodedElement
+{
+public:
+    explicit DecodedElement(QTextCodec* codec) : m_codec(codec) {}
+    void appendCharacter(ushort code) { m_text.append(QChar(code)); }
+    void appendRaw(const char* raw, int size) { m_text.append(m_codec->toUnicode(raw, size)); }
+    int size() const { return m_text.size(); }
+    bool endsWithBlank() const { return m_text.endsWith(QLatin1Char(' ')) || m_text.endsWith(QLatin1Char('\t')); }
+    void chop() { m_text.chop(1); }
+    QByteArray take() { return std::exchange(m_text, QString()).toLatin1(); }
+
+private:
+    QTextCodec* m_codec;
+    QString m_text;
+};
+
+// Drops trailing blanks written as such, not those that came from escapes (before limit).
+template <typename Element>
+void chopTrailingBlanks(Element& element, int limit)
+{
+    while (element.size() > limit && element.endsWithBlank())
+        element.chop();
 }
 
-} // namespace
-
 // Follows Qt's reader step by step: a check must see exactly the bytes Qt will deserialise.
-QStringList IniFileScan::unescapedElements(const QByteArray& value, int from, int to, QTextCodec* codec)
+template <typename Element>
+QList<QByteArray> unescapedElements(const QByteArray& data, int from, int to, Element current)
 {
-    QStringList elements;
-    QString current;
+    QList<QByteArray> elements;
+    const char* value = data.constData();
     bool inQuotes = false;
     bool currentQuoted = false;
     int chopLimit = 0;
     int i = from;
     const auto skipBlanks = [&] {
-        while (i < to && (value.at(i) == ' ' || value.at(i) == '\t'))
+        while (i < to && (value[i] == ' ' || value[i] == '\t'))
             ++i;
         chopLimit = current.size();
     };
     skipBlanks();
     while (i < to) {
-        const char ch = value.at(i);
+        const char ch = value[i];
         if (ch == '\\') {
             if (++i >= to)
                 break;
-            const char escaped = value.at(i++);
-            if (namedEscape(escaped)) {
-                current.append(QLatin1Char(namedEscape(escaped)));
+            const char escaped = value[i++];
+            if (escaped == '0' && (i == to || value[i] < '0' || value[i] > '7')) {
+                // "\\0", the most frequent escape in a serialised value.
+                current.appendCharacter(0);
+            } else if (const char named = namedEscape(escaped)) {
+                current.appendCharacter(static_cast<unsigned char>(named));
             } else if (escaped == 'x' || (escaped >= '0' && escaped <= '7')) {
                 const int base = escaped == 'x' ? 16 : 8;
-                const bool digits = escaped != 'x' || (i < to && hexDigit(value.at(i)) >= 0);
+                const bool digits = escaped != 'x' || (i < to && hexDigit(value[i]) >= 0);
                 uint code = escaped == 'x' ? 0 : uint(escaped - '0');
-                for (int digit; i < to && (digit = hexDigit(value.at(i))) >= 0 && digit < base; ++i)
+                for (int digit; i < to && (digit = hexDigit(value[i])) >= 0 && digit < base; ++i)
                     code = code * uint(base) + uint(digit);
                 if (digits)
-                    current.append(QChar(ushort(code)));
+                    current.appendCharacter(ushort(code));
             } else if ((escaped == '\n' || escaped == '\r') && i < to) {
-                const char next = value.at(i);
+                const char next = value[i];
                 if ((next == '\n' || next == '\r') && next != escaped)
                     ++i;
             }
@@ -95,37 +168,46 @@ QStringList IniFileScan::unescapedElements(const QByteArray& value, int from, in
         } else if (ch == ',' && !inQuotes) {
             if (!currentQuoted)
                 chopTrailingBlanks(current, chopLimit);
-            elements.append(current);
-            current.clear();
+            elements.append(current.take());
             currentQuoted = false;
             ++i;
             skipBlanks();
         } else {
             int j = i + 1;
-            while (j < to && value.at(j) != '\\' && value.at(j) != '"' && value.at(j) != ',')
+            while (j < to && value[j] != '\\' && value[j] != '"' && value[j] != ',')
                 ++j;
-            current.append(codec ? codec->toUnicode(value.constData() + i, j - i)
-                                 : QString::fromLatin1(value.constData() + i, j - i));
+            current.appendRaw(value + i, j - i);
             i = j;
         }
     }
     if (!currentQuoted)
         chopTrailingBlanks(current, chopLimit);
-    elements.append(current);
+    elements.append(current.take());
     return elements;
+}
+
+} // namespace
+
+QList<QByteArray> IniFileScan::latin1Elements(const QByteArray& data, int from, int to, QTextCodec* codec)
+{
+    return codec ? unescapedElements(data, from, to, DecodedElement(codec))
+                 : unescapedElements(data, from, to, Latin1Element(to - from));
 }
 
 bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
 {
     const int size = data.size();
+    const char* bytes = data.constData();
     bool inQuotes = false;
     line.equals = -1;
     line.start = position;
-    while (line.start < size && isIniSpace(data.at(line.start)))
+    while (line.start < size && isIniSpace(bytes[line.start]))
         ++line.start;
     int i = line.start;
     while (i < size) {
-        const char ch = data.at(i++);
+        const char ch = bytes[i++];
+        if (!kLineSpecials.table[static_cast<unsigned char>(ch)])
+            continue;
         if (ch == '=') {
             if (!inQuotes && line.equals == -1)
                 line.equals = i - 1;
@@ -138,9 +220,9 @@ bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
             }
         } else if (ch == '\\') {
             if (i < size) {
-                const char escaped = data.at(i++);
+                const char escaped = bytes[i++];
                 if (i < size) {
-                    const char next = data.at(i);
+                    const char next = bytes[i];
                     if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
                         ++i;
                 }
@@ -149,9 +231,9 @@ bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
             inQuotes = !inQuotes;
         } else if (ch == ';') {
             if (i == line.start + 1) {
-                while (i < size && data.at(i) != '\n' && data.at(i) != '\r')
+                while (i < size && bytes[i] != '\n' && bytes[i] != '\r')
                     ++i;
-                while (i < size && isIniSpace(data.at(i)))
+                while (i < size && isIniSpace(bytes[i]))
                     ++i;
                 line.start = i;
             } else if (!inQuotes) {

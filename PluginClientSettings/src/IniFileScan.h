@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
+#include <QList>
 
 class QTextCodec;
 
@@ -21,8 +21,9 @@ public:
     // The next line from position on, which it advances: quotes and escaped line ends keep a
     // line going, an unquoted ';' ends it. False at the end of the data.
     static bool nextLine(const QByteArray& data, int& position, Line& line);
-    // The value between from and to as Qt unescapes it: quotes, backslash escapes, and commas
-    // outside quotes separating the elements of a list. Text between escapes is decoded with
-    // codec, as Qt does once a file's byte-order mark has set one; Latin-1 without.
-    static QStringList unescapedElements(const QByteArray& data, int from, int to, QTextCodec* codec);
+    // The value between from and to as Qt unescapes it (quotes, backslash escapes, and commas
+    // outside quotes separating the elements of a list), each element as the Latin-1 bytes Qt
+    // hands its data stream. Text between escapes is decoded with codec, as Qt does once a
+    // file's byte-order mark has set one; as Latin-1 without.
+    static QList<QByteArray> latin1Elements(const QByteArray& data, int from, int to, QTextCodec* codec);
 };

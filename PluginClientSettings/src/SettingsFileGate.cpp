@@ -61,21 +61,33 @@ FileRead readRegularFile(const QString& fileName, QByteArray* content)
     return FileRead::Read;
 }
 
-bool elementIsLoadable(const QString& element)
+// What follows the prefix, without a copy.
+QByteArray streamAfter(const QByteArray& element, int prefixSize)
 {
-    if (!element.startsWith(QLatin1Char('@')) || !element.endsWith(QLatin1Char(')')))
+    return QByteArray::fromRawData(element.constData() + prefixSize, element.size() - prefixSize);
+}
+
+bool elementIsLoadable(const QByteArray& element)
+{
+    if (!element.startsWith('@') || !element.endsWith(')'))
         return true;
-    if (element.startsWith(QLatin1String(kVariantPrefix)))
-        return VariantStreamCheck::isLoadable(element.mid(int(sizeof kVariantPrefix) - 1).toLatin1());
-    if (element.startsWith(QLatin1String(kDateTimePrefix)))
-        return VariantStreamCheck::isLoadableDateTime(element.mid(int(sizeof kDateTimePrefix) - 1).toLatin1());
+    if (element.startsWith(kVariantPrefix))
+        return VariantStreamCheck::isLoadable(streamAfter(element, int(sizeof kVariantPrefix) - 1));
+    if (element.startsWith(kDateTimePrefix))
+        return VariantStreamCheck::isLoadableDateTime(streamAfter(element, int(sizeof kDateTimePrefix) - 1));
     return true;
 }
 
-bool elementsAreLoadable(const QStringList& elements)
+bool elementsAreLoadable(const QList<QByteArray>& elements)
 {
     return std::all_of(elements.cbegin(), elements.cend(), elementIsLoadable);
 }
+
+bool holds(const char* bytes, size_t size, char wanted) { return std::memchr(bytes, wanted, size) != nullptr; }
+
+// Only an element that starts with '@' once unescaped is deserialised, and only a written '@'
+// or an escape can make one.
+bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(bytes, size, '@') || holds(bytes, size, '\\'); }
 
 bool holdsNonAscii(const char* bytes, int size)
 {
@@ -88,16 +100,13 @@ bool holdsNonAscii(const char* bytes, int size)
 bool valueIsLoadable(const QByteArray& content, int from, int to)
 {
     const char* value = content.constData() + from;
-    const size_t size = static_cast<size_t>(to - from);
-    // Only an element that starts with '@' once unescaped is deserialised, and only a written
-    // '@' or an escape can make one.
-    if (!std::memchr(value, '@', size) && !std::memchr(value, '\\', size))
+    if (!mayHoldSerialisedValues(value, static_cast<size_t>(to - from)))
         return true;
-    if (!elementsAreLoadable(IniFileScan::unescapedElements(content, from, to, nullptr)))
+    if (!elementsAreLoadable(IniFileScan::latin1Elements(content, from, to, nullptr)))
         return false;
     static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
     return !holdsNonAscii(value, to - from) ||
-           elementsAreLoadable(IniFileScan::unescapedElements(content, from, to, utf8));
+           elementsAreLoadable(IniFileScan::latin1Elements(content, from, to, utf8));
 }
 
 QByteArray sectionOf(const QByteArray& content, const IniFileScan::Line& line)
@@ -119,6 +128,8 @@ QString keyOf(const QByteArray& content, const IniFileScan::Line& line, const QB
 // The content without the lines whose values Qt cannot load safely; their keys in removedKeys.
 QByteArray withoutUnloadableValues(const QByteArray& content, QStringList* removedKeys)
 {
+    if (!mayHoldSerialisedValues(content.constData(), static_cast<size_t>(content.size())))
+        return content;
     QByteArray kept;
     QByteArray section;
     int keptUpTo = 0;
