@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTextCodec>
 
-#include <cstring>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -58,39 +58,35 @@ const LineSpecials kLineSpecials;
 
 // One element as Qt unescapes it, kept as the Latin-1 bytes Qt hands its data stream. Without a
 // codec every raw byte is one character; a character beyond Latin-1 becomes '?', as in toLatin1().
-// Unescaped text is never longer than the value it comes from: written in place, a byte at a time.
+// Unescaped text is never longer than what it comes from, so the elements of a value are written
+// one after the other into a buffer as long as the data; each is handed out as a view of it.
 class Latin1Element
 {
 public:
-    explicit Latin1Element(int valueSize)
-        : m_bytes(valueSize, Qt::Uninitialized)
-        , m_data(m_bytes.data())
-    {
-    }
-    void appendCharacter(ushort code) { m_data[m_size++] = code > 0xFF ? '?' : static_cast<char>(code); }
+    explicit Latin1Element(char* buffer) : m_start(buffer), m_end(buffer) {}
+    void appendCharacter(ushort code) { *m_end++ = code > 0xFF ? '?' : static_cast<char>(code); }
     void appendRaw(const char* raw, int size)
     {
-        // Between the escapes of a serialised value the runs are mostly a single character.
-        if (size == 1)
-            m_data[m_size] = *raw;
-        else
-            std::memcpy(m_data + m_size, raw, static_cast<size_t>(size));
-        m_size += size;
+        for (const char* byte = raw; byte != raw + size; ++byte) {
+            m_nonAscii |= static_cast<unsigned char>(*byte) >= 0x80;
+            *m_end++ = *byte;
+        }
     }
-    int size() const { return m_size; }
-    bool endsWithBlank() const { return m_size > 0 && (m_data[m_size - 1] == ' ' || m_data[m_size - 1] == '\t'); }
-    void chop() { --m_size; }
+    int size() const { return static_cast<int>(m_end - m_start); }
+    bool endsWithBlank() const { return m_end != m_start && (m_end[-1] == ' ' || m_end[-1] == '\t'); }
+    void chop() { --m_end; }
     QByteArray take()
     {
-        QByteArray element(m_data, m_size);
-        m_size = 0;
+        const QByteArray element = QByteArray::fromRawData(m_start, size());
+        m_start = m_end;
         return element;
     }
+    bool sawNonAscii() const { return m_nonAscii; }
 
 private:
-    QByteArray m_bytes;
-    char* m_data;
-    int m_size = 0;
+    char* m_start;
+    char* m_end;
+    bool m_nonAscii = false;
 };
 
 // The same through a codec: raw bytes are decoded a run at a time, as Qt decodes them.
@@ -118,9 +114,13 @@ void chopTrailingBlanks(Element& element, int limit)
         element.chop();
 }
 
-// Follows Qt's reader step by step: a check must see exactly the bytes Qt will deserialise.
-template <typename Element>
-QList<QByteArray> unescapedElements(const QByteArray& data, int from, int to, Element current)
+bool endsLine(char ch) { return ch == '\n' || ch == '\r' || ch == ';'; }
+
+// Follows Qt's reader step by step: a check must see exactly the bytes Qt will deserialise. With
+// toLineEnd, to is the end of the data and the value ends where Qt ends its line: at a line end or
+// ';' outside quotes (quotes and escapes are read alike for both); to is then set there.
+template <bool toLineEnd, typename Element>
+QList<QByteArray> unescapedElements(const QByteArray& data, int from, int& to, Element& current)
 {
     QList<QByteArray> elements;
     const char* value = data.constData();
@@ -136,6 +136,8 @@ QList<QByteArray> unescapedElements(const QByteArray& data, int from, int to, El
     skipBlanks();
     while (i < to) {
         const char ch = value[i];
+        if (toLineEnd && !inQuotes && endsLine(ch))
+            break;
         if (ch == '\\') {
             if (++i >= to)
                 break;
@@ -174,7 +176,8 @@ QList<QByteArray> unescapedElements(const QByteArray& data, int from, int to, El
             skipBlanks();
         } else {
             int j = i + 1;
-            while (j < to && value[j] != '\\' && value[j] != '"' && value[j] != ',')
+            while (j < to && value[j] != '\\' && value[j] != '"' && value[j] != ',' &&
+                   !(toLineEnd && !inQuotes && endsLine(value[j])))
                 ++j;
             current.appendRaw(value + i, j - i);
             i = j;
@@ -183,15 +186,26 @@ QList<QByteArray> unescapedElements(const QByteArray& data, int from, int to, El
     if (!currentQuoted)
         chopTrailingBlanks(current, chopLimit);
     elements.append(current.take());
+    if (toLineEnd)
+        to = std::min(i, to);
     return elements;
 }
 
 } // namespace
 
-QList<QByteArray> IniFileScan::latin1Elements(const QByteArray& data, int from, int to, QTextCodec* codec)
+QList<QByteArray> IniFileScan::valueElements(const QByteArray& data, int from, ValueEnd* end, char* buffer)
 {
-    return codec ? unescapedElements(data, from, to, DecodedElement(codec))
-                 : unescapedElements(data, from, to, Latin1Element(to - from));
+    Latin1Element element(buffer);
+    end->position = data.size();
+    const QList<QByteArray> elements = unescapedElements<true>(data, from, end->position, element);
+    end->nonAscii = element.sawNonAscii();
+    return elements;
+}
+
+QList<QByteArray> IniFileScan::decodedElements(const QByteArray& data, int from, int to, QTextCodec* codec)
+{
+    DecodedElement element(codec);
+    return unescapedElements<false>(data, from, to, element);
 }
 
 bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
@@ -209,8 +223,15 @@ bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
         if (!kLineSpecials.table[static_cast<unsigned char>(ch)])
             continue;
         if (ch == '=') {
-            if (!inQuotes && line.equals == -1)
+            if (!inQuotes && line.equals == -1) {
                 line.equals = i - 1;
+                // A section header is read whole; a value by valueElements, which finds where the line ends.
+                if (bytes[line.start] != '[') {
+                    position = i;
+                    line.end = -1;
+                    return true;
+                }
+            }
         } else if (ch == '\n' || ch == '\r') {
             if (i == line.start + 1) {
                 ++line.start;

@@ -89,24 +89,19 @@ bool holds(const char* bytes, size_t size, char wanted) { return std::memchr(byt
 // or an escape can make one.
 bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(bytes, size, '@') || holds(bytes, size, '\\'); }
 
-bool holdsNonAscii(const char* bytes, int size)
-{
-    return std::any_of(bytes, bytes + size, [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
-}
-
 // Qt decodes a file as UTF-8 once any file the same QSettings reads starts with a byte-order
 // mark, and a file's sections are parsed once for every QSettings that reads it: the same
-// bytes may be read either way, so a value must be loadable both ways.
-bool valueIsLoadable(const QByteArray& content, int from, int to)
+// bytes may be read either way, so a value must be loadable both ways. Returns where its line ends.
+int checkValue(const QByteArray& content, int from, char* buffer, bool* loadable)
 {
-    const char* value = content.constData() + from;
-    if (!mayHoldSerialisedValues(value, static_cast<size_t>(to - from)))
-        return true;
-    if (!elementsAreLoadable(IniFileScan::latin1Elements(content, from, to, nullptr)))
-        return false;
-    static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
-    return !holdsNonAscii(value, to - from) ||
-           elementsAreLoadable(IniFileScan::latin1Elements(content, from, to, utf8));
+    IniFileScan::ValueEnd end;
+    *loadable = elementsAreLoadable(IniFileScan::valueElements(content, from, &end, buffer));
+    if (*loadable && end.nonAscii &&
+        mayHoldSerialisedValues(content.constData() + from, static_cast<size_t>(end.position - from))) {
+        static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
+        *loadable = elementsAreLoadable(IniFileScan::decodedElements(content, from, end.position, utf8));
+    }
+    return end.position;
 }
 
 QByteArray sectionOf(const QByteArray& content, const IniFileScan::Line& line)
@@ -132,6 +127,7 @@ QByteArray withoutUnloadableValues(const QByteArray& content, QStringList* remov
         return content;
     QByteArray kept;
     QByteArray section;
+    QByteArray unescaped(content.size(), Qt::Uninitialized);
     int keptUpTo = 0;
     IniFileScan::Line line;
     for (int position = 0; IniFileScan::nextLine(content, position, line);) {
@@ -139,7 +135,11 @@ QByteArray withoutUnloadableValues(const QByteArray& content, QStringList* remov
             section = sectionOf(content, line);
             continue;
         }
-        if (line.equals < 0 || valueIsLoadable(content, line.equals + 1, line.end))
+        if (line.equals < 0)
+            continue;
+        bool loadable = true;
+        position = line.end = checkValue(content, line.equals + 1, unescaped.data(), &loadable);
+        if (loadable)
             continue;
         kept.append(content.constData() + keptUpTo, line.start - keptUpTo);
         keptUpTo = line.end;
