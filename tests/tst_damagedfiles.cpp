@@ -81,6 +81,8 @@ const QString kRegistryFallbackFile = QStringLiteral("SOFTWARE/Wow6432Node/NORVA
 // A list claiming 2^31 - 2^24 elements: Qt reserves room for them all and aborts.
 const QByteArray kHostileList("\\0\\0\\0\\t\\x7f\\0\\0\\0)");
 
+const QByteArray kByteOrderMark("\xef\xbb\xbf");
+
 // A value the check reads differently from Qt unless it decodes as Qt does. After a byte-order
 // mark Qt decodes the raw bytes C2 80 as one character, so the stream it reads is one byte
 // shorter from there: read byte by byte, a list of a string and an empty list; read as Qt
@@ -90,7 +92,7 @@ QByteArray hostileOnlyAsUtf8()
     QByteArray stream("\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0\\n\\0\\0\\0\xc2\x80");
     stream += QByteArray(128, 'a') + "\\0\\0\\0\\t\\x7f\\0\\0\\0" + QByteArray(57, 'b');
     stream += "\\0\\0\\0\\t\\0\\0\\0\\0)";
-    return "\xef\xbb\xbf[General]\nStartUp=@Variant(" + stream + "\nshowCamName=false\n";
+    return "[General]\nStartUp=@Variant(" + stream + "\nshowCamName=false\n";
 }
 
 QStringList damagedCopies(const TestEnvironment& environment)
@@ -188,83 +190,107 @@ void TestDamagedFiles::hostileCountsDoNotAbort()
 
 void TestDamagedFiles::hostileFilesLetTheHostStart_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QVariantMap>("planted");
+    QTest::addColumn<bool>("xdgFolders");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("tracedFile");
     QTest::addColumn<QString>("traced");
     const QByteArray fifo("<fifo>");
     const QByteArray hostileStartUp = "[General]\nStartUp=@Variant(" + kHostileList + "\nshowCamName=false\n";
     const QByteArray hostileRegistry = "[General]\nLANGUAGE_ID=@Variant(" + kHostileList + "\nHELM2_CLIENT_VER=2.5.1.7\n";
     const QString removed = QStringLiteral("removed %1, which Qt cannot read safely");
     const QString notRegular = QStringLiteral("is not a regular file");
+    // The settings folder is given to the host, or Qt's own XDG folders are used: the first for
+    // the files the client writes, every one for what it reads.
+    const auto row = [](const char* name, const QString& file, const QByteArray& content, const QString& property,
+                        const QByteArray& answer, const QString& traced, bool xdgFolders = false) {
+        QTest::newRow(name) << QVariantMap{{file, content}} << xdgFolders << property << answer << file << traced;
+    };
 
-    QTest::newRow("settings file, escaped at-sign")
-        << kSettingsFile << QByteArray("[General]\nStartUp=\\x40Variant(" + kHostileList + "\nshowCamName=false\n")
-        << "showCamName" << QByteArray("false") << removed.arg("StartUp");
-    QTest::newRow("settings file, octal escapes")
-        << kSettingsFile << QByteArray("[General]\nStartUp=\\100\\126ariant(" + kHostileList + "\nshowCamName=false\n")
-        << "showCamName" << QByteArray("false") << removed.arg("StartUp");
-    QTest::newRow("settings file, byte-order mark") << kSettingsFile << hostileOnlyAsUtf8() << "showCamName"
-                                                    << QByteArray("false") << removed.arg("StartUp");
-    QTest::newRow("settings file, in a section")
-        << kSettingsFile << QByteArray("[General]\nshowCamName=false\n[Layout]\nAlarmLayoutSetting=@Variant(" + kHostileList + "\n")
-        << "showCamName" << QByteArray("false") << removed.arg("Layout/AlarmLayoutSetting");
-    QTest::newRow("defaults file") << kDefaultsFile << QByteArray("[General]\nStartUp=@Variant(" + kHostileList + "\nSnapshotFormat=PNG\n")
-                                   << "snapshotFormat" << QByteArray("\"PNG\"") << removed.arg("StartUp");
+    row("settings file, escaped at-sign", kSettingsFile,
+        "[General]\nStartUp=\\x40Variant(" + kHostileList + "\nshowCamName=false\n", "showCamName", "false",
+        removed.arg("StartUp"));
+    row("settings file, octal escapes", kSettingsFile,
+        "[General]\nStartUp=\\100\\126ariant(" + kHostileList + "\nshowCamName=false\n", "showCamName", "false",
+        removed.arg("StartUp"));
+    row("settings file, byte-order mark", kSettingsFile, kByteOrderMark + hostileOnlyAsUtf8(), "showCamName", "false",
+        removed.arg("StartUp"));
+    // A QSettings that reads a file starting with the mark decodes all its files as UTF-8; whether
+    // the store's does depends on which object read the fallback file first, so both readings count.
+    QTest::newRow("settings file, byte-order mark in the fallback file")
+        << QVariantMap{{kSettingsFile, hostileOnlyAsUtf8()}, {kClientFallbackFile, kByteOrderMark + "[General]\n"}}
+        << false << "showCamName" << QByteArray("false") << kSettingsFile << removed.arg("StartUp");
+    row("settings file, in a section", kSettingsFile,
+        "[General]\nshowCamName=false\n[Layout]\nAlarmLayoutSetting=@Variant(" + kHostileList + "\n", "showCamName",
+        "false", removed.arg("Layout/AlarmLayoutSetting"));
+    row("defaults file", kDefaultsFile, "[General]\nStartUp=@Variant(" + kHostileList + "\nSnapshotFormat=PNG\n",
+        "snapshotFormat", "\"PNG\"", removed.arg("StartUp"));
     // Qt reads it for the settings file and the defaults file alike, and still does once repaired.
-    QTest::newRow("organisation-level fallback file") << kClientFallbackFile << hostileStartUp << "showCamName"
-                                                      << QByteArray("false") << removed.arg("StartUp");
-    QTest::newRow("registry stand-in") << kRegistryWow64File << hostileRegistry << "helm2Version"
-                                       << QByteArray("\"2.5.1.7\"") << removed.arg("LANGUAGE_ID");
-    QTest::newRow("registry stand-in, plain key path") << kRegistryFile << hostileRegistry << "helm2Version"
-                                                       << QByteArray("\"2.5.1.7\"") << removed.arg("LANGUAGE_ID");
-    QTest::newRow("registry organisation-level fallback file") << kRegistryFallbackFile << hostileRegistry
-                                                               << "helm2Version" << QByteArray("\"2.5.1.7\"")
-                                                               << removed.arg("LANGUAGE_ID");
+    row("organisation-level fallback file", kClientFallbackFile, hostileStartUp, "showCamName", "false",
+        removed.arg("StartUp"));
+    row("organisation-level fallback file, second XDG folder", "second/" + kClientFallbackFile, hostileStartUp,
+        "showCamName", "false", removed.arg("StartUp"), true);
+    row("registry stand-in", kRegistryWow64File, hostileRegistry, "helm2Version", "\"2.5.1.7\"",
+        removed.arg("LANGUAGE_ID"));
+    row("registry stand-in, plain key path", kRegistryFile, hostileRegistry, "helm2Version", "\"2.5.1.7\"",
+        removed.arg("LANGUAGE_ID"));
+    row("registry organisation-level fallback file", kRegistryFallbackFile, hostileRegistry, "helm2Version",
+        "\"2.5.1.7\"", removed.arg("LANGUAGE_ID"));
 
-    QTest::newRow("settings file, a FIFO") << kSettingsFile << fifo << "showCamName" << QByteArray("true") << notRegular;
-    QTest::newRow("settings file, a device") << kSettingsFile << QByteArray("<device>") << "showCamName"
-                                             << QByteArray("true") << notRegular;
-    QTest::newRow("defaults file, a FIFO") << kDefaultsFile << fifo << "snapshotFormat" << QByteArray("\"JPG\"") << notRegular;
-    QTest::newRow("organisation-level fallback file, a FIFO") << kClientFallbackFile << fifo << "snapshotFormat"
-                                                              << QByteArray("\"JPG\"") << notRegular;
-    QTest::newRow("registry stand-in, a FIFO") << kRegistryWow64File << fifo << "helm2Version"
-                                               << QByteArray("\"0.0.0.0\"") << notRegular;
-    QTest::newRow("registry organisation-level fallback file, a FIFO") << kRegistryFallbackFile << fifo
-                                                                       << "helm2Version" << QByteArray("\"0.0.0.0\"")
-                                                                       << notRegular;
+    row("settings file, a FIFO", kSettingsFile, fifo, "showCamName", "true", notRegular);
+    row("settings file, a FIFO, first XDG folder", "first/" + kSettingsFile, fifo, "showCamName", "true", notRegular,
+        true);
+    row("settings file, a device", kSettingsFile, "<device>", "showCamName", "true", notRegular);
+    row("defaults file, a FIFO", kDefaultsFile, fifo, "snapshotFormat", "\"JPG\"", notRegular);
+    row("organisation-level fallback file, a FIFO", kClientFallbackFile, fifo, "snapshotFormat", "\"JPG\"",
+        notRegular);
+    row("registry stand-in, a FIFO", kRegistryWow64File, fifo, "helm2Version", "\"0.0.0.0\"", notRegular);
+    row("registry organisation-level fallback file, a FIFO", kRegistryFallbackFile, fifo, "helm2Version",
+        "\"0.0.0.0\"", notRegular);
 }
 
 void TestDamagedFiles::hostileFilesLetTheHostStart()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, content);
+    QFETCH(QVariantMap, planted);
+    QFETCH(bool, xdgFolders);
     QFETCH(QString, property);
+    QFETCH(QString, tracedFile);
     QFETCH(QString, traced);
     TestEnvironment environment;
-    const QString path = environment.path() + "/" + file;
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    if (content == "<fifo>") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (content == "<device>") {
-        QVERIFY(QFile::link("/dev/zero", path));
-    } else {
-        QFile planted(path);
-        QVERIFY(planted.open(QIODevice::WriteOnly));
-        planted.write(content);
+    for (auto file = planted.constBegin(); file != planted.constEnd(); ++file) {
+        const QString path = environment.path() + "/" + file.key();
+        const QByteArray content = file.value().toByteArray();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (content == "<fifo>") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (content == "<device>") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
     }
 
     // In a host of its own, so that an abort or a hang fails this case only; its address space is
     // capped (where no sanitizer reserves its own) so that a hostile count fails fast.
 #if defined(__SANITIZE_ADDRESS__)
-    const QString limit;
+    QString command;
 #else
-    const QString limit = QStringLiteral("ulimit -v 400000; ");
+    QString command = QStringLiteral("ulimit -v 400000; ");
 #endif
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    if (xdgFolders) {
+        variables.insert("XDG_CONFIG_HOME", environment.path() + "/home");
+        variables.insert("XDG_CONFIG_DIRS", environment.path() + "/first:" + environment.path() + "/second");
+        command += QString("exec '%1' get %2").arg(PLUGINHOST_PATH, property);
+    } else {
+        command += QString("exec '%1' --settings-dir '%2' get %3").arg(PLUGINHOST_PATH, environment.path(), property);
+    }
     QProcess host;
-    host.start("/bin/sh", {"-c", limit + QString("exec '%1' --settings-dir '%2' get %3")
-                                             .arg(PLUGINHOST_PATH, environment.path(), property)});
+    host.setProcessEnvironment(variables);
+    host.start("/bin/sh", {"-c", command});
     const bool finished = host.waitForFinished(10000);
     if (!finished)
         host.kill();
@@ -272,7 +298,7 @@ void TestDamagedFiles::hostileFilesLetTheHostStart()
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 0);
     QTEST(host.readAllStandardOutput().trimmed(), "answer");
-    const QStringList lines = environment.traceLines().filter(path).filter(traced);
+    const QStringList lines = environment.traceLines().filter(environment.path() + "/" + tracedFile).filter(traced);
     QVERIFY2(!lines.isEmpty(), qPrintable(environment.traceLines().join('\n')));
     QVERIFY(lines.first().startsWith("ClientSettings 2 "));
 }
