@@ -154,14 +154,15 @@ constexpr ScalarPreference<int> kVcaAutoUpdateFrequency("vcaAutoUpdateFrequency"
 constexpr ScalarPreference<double> kJoystickPTSpeedRatio("getJoystickPTSpeedRatio", R::Presence, W::Compared, nullptr,
                                                          &kKeyJoystickPTSpeedRatio, nullptr, 1.0,
                                                          &Object::joystickPTSpeedRatioChanged,
-                                                         ProviderSource::DefaultsFile, "setJoystickPTSpeedRation");
+                                                         ProviderSource::DefaultsFile, nullptr,
+                                                         "setJoystickPTSpeedRation");
 // The provider copies the installer's language into the defaults file at every start.
 constexpr ScalarPreference<int> kLanguage("language", R::Guarded, W::Compared, nullptr, &kKeyLanguage,
                                           &Provider::language, {}, &Object::languageChanged, ProviderSource::Registry,
-                                          nullptr, &isKnownLanguage);
+                                          &kRegistryLanguageValue, nullptr, &isKnownLanguage);
 constexpr ScalarPreference<QString> kHelm2Version("helm2Version", R::PassThrough, W::ReadOnly, nullptr,
                                                   &kKeyHelm2Version, &Provider::helm2Version, {}, nullptr,
-                                                  ProviderSource::Registry);
+                                                  ProviderSource::Registry, &kRegistryClientVersionValue);
 
 // Last login; the password's reader and writer add the cipher to the row's recipes.
 constexpr ScalarPreference<QString> kLastLoginIP("lastLoginIP", R::Guarded, W::Compared, &kGroupLastLogin, &kKeyIP,
@@ -174,7 +175,8 @@ constexpr ScalarPreference<QString> kLastLoginUser("lastLoginUser", R::Guarded, 
                                                    &Object::lastLoginUserChanged);
 constexpr ScalarPreference<QString> kLastLoginPass("lastLoginPass", R::Guarded, W::Compared, &kGroupLastLogin,
                                                    &kKeyPass, &Provider::lastLoginPass, {},
-                                                   &Object::lastLoginPassChanged);
+                                                   &Object::lastLoginPassChanged, ProviderSource::DefaultsFile, nullptr,
+                                                   nullptr, nullptr, Disclosure::StoredTextOnly);
 constexpr ScalarPreference<bool> kLastLoginPasswordHashed("lastLoginPasswordHashed", R::Guarded, W::Compared,
                                                           &kGroupLastLogin, &kKeyPasswordHashed,
                                                           &Provider::lastLoginPasswordHashed, {},
