@@ -198,7 +198,7 @@ using AnyScalarPreference =
     std::variant<const ScalarPreference<bool>*, const ScalarPreference<int>*, const ScalarPreference<qint64>*,
                  const ScalarPreference<double>*, const ScalarPreference<QString>*, const ScalarPreference<QDateTime>*>;
 
-// Every scalar preference, in the order the change notification walks them.
+// Every scalar preference, in the order the tools list them.
 constexpr AnyScalarPreference kScalarPreferences[] = {
     &kShowAllCamInfo,
     &kShowCamName,
@@ -250,5 +250,20 @@ constexpr AnyScalarPreference kScalarPreferences[] = {
     &kLastLoginLocalChecked,
     &kLastLoginAutoChecked,
 };
+
+// The write-back and presence recipes read and store at the top level of the file: a row of theirs with a group
+// would be read in one place and described and reset in another.
+constexpr bool everyGroupIsRead()
+{
+    for (const AnyScalarPreference& row : kScalarPreferences) {
+        const bool topLevelRecipe =
+            std::visit([](auto* typed) { return typed->reader == R::WriteBack || typed->reader == R::Presence; }, row);
+        const bool grouped = std::visit([](auto* typed) { return typed->group != nullptr; }, row);
+        if (topLevelRecipe && grouped)
+            return false;
+    }
+    return true;
+}
+static_assert(everyGroupIsRead(), "a write-back or presence row names a group its recipe does not read");
 
 } // namespace ClientSettingsPreferences

@@ -9,15 +9,15 @@ class PluginClientSettings;
 
 // How a preference's reader treats the settings file.
 enum class ReadRecipe {
-    // Store check with a warning; a missing key is answered by the fallback.
+    // A missing key, or a stored value the row does not accept, is answered by the fallback.
     Guarded,
     // The fallback is handed to the store as the default of its read.
     Defaulting,
     // Defaulting, after a sync that picks up what other clients wrote.
     Rereading,
-    // A missing key is answered by the fallback, which is also stored.
+    // A missing key is answered by the fallback, which is also stored. Top-level keys only.
     WriteBack,
-    // A missing key is answered by the fallback; nothing is stored.
+    // A missing key is answered by the fallback; nothing is stored. Top-level keys only.
     Presence,
     // The fallback always answers; the settings file is not read.
     PassThrough,
