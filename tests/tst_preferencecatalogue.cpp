@@ -4,8 +4,12 @@
 #include "TestEnvironment.h"
 
 #include <QJsonDocument>
+#include <QLockFile>
+#include <QSemaphore>
 #include <QMetaMethod>
 #include <QtTest>
+
+#include <thread>
 
 // The descriptor table as the tools see it: each row against the meta-object
 // that QML uses, and the tools' describe, read, write, reset and snapshot.
@@ -28,6 +32,8 @@ private slots:
     void resetRefusals_data();
     void resetRefusals();
     void resetOfOneEntryKeepsTheOthers();
+    void resetWaitsForAnotherClientsUpdate_data();
+    void resetWaitsForAnotherClientsUpdate();
     void snapshotStoresAndSyncsNothing();
     void passwordIsNeverShownDecrypted();
 };
@@ -321,6 +327,49 @@ void TestPreferenceCatalogue::resetOfOneEntryKeepsTheOthers()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(settings.getStartupSetting("10.0.0.1"), QVariant());
     QCOMPARE(settings.getStartupSetting("10.0.0.2"), QVariant(QVariantMap{{"layout", 2}}));
+}
+
+void TestPreferenceCatalogue::resetWaitsForAnotherClientsUpdate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("whole list") << "gpsDisplayList" << QString() << "GPSDisplayList/GPS";
+    QTest::newRow("one station's list") << "disableAlarmNotificationList" << "station"
+                                        << "DisableAlarmNotifications/station";
+}
+
+// Another client holds the file's update lock while it rewrites the list it read before: a reset that does not
+// wait for it is undone when that client writes.
+void TestPreferenceCatalogue::resetWaitsForAnotherClientsUpdate()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    QFETCH(QString, key);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QVERIFY(settings.writePreference(name, QStringList{"A", "B"}, argument));
+
+    const QString fileName = environment.settingsFilePath();
+    QSemaphore locked;
+    bool otherClientLocked = false;
+    std::thread otherClient([&] {
+        QLockFile lock(fileName + ".update-lock");
+        otherClientLocked = lock.lock();
+        locked.release();
+        QThread::msleep(300);
+        QSettings file(fileName, QSettings::IniFormat);
+        file.setValue(key, QStringList{"A", "B", "C"});
+        file.sync();
+    });
+    locked.acquire();
+    QVERIFY(settings.resetPreference(name, argument));
+    otherClient.join();
+    QVERIFY(otherClientLocked);
+
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QVERIFY(!file->contains(key));
 }
 
 void TestPreferenceCatalogue::snapshotStoresAndSyncsNothing()

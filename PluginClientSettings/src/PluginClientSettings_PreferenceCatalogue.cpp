@@ -408,11 +408,9 @@ bool PluginClientSettings::reset(const StructuredPreference& row, const QString&
     const QString& group = ClientSettingsStore::groupOf(row.group);
     const QVariant before = currentValue(row);
     if (argument.isEmpty()) {
-        ClientSettingsStore::remove(*m_settings, group, row.key ? *row.key : QString());
-        m_settings->sync();
+        ClientSettingsStore::removeWhole(*m_settings, group, row.key ? *row.key : QString());
     } else if (!row.key) {
-        ClientSettingsStore::remove(*m_settings, group, argument);
-        m_settings->sync();
+        ClientSettingsStore::removeWhole(*m_settings, group, argument);
     } else {
         const QString entry = row.entry ? row.entry(*this, argument) : argument;
         ClientSettingsStore::update(
