@@ -251,19 +251,27 @@ constexpr AnyScalarPreference kScalarPreferences[] = {
     &kLastLoginAutoChecked,
 };
 
-// The write-back and presence recipes read and store at the top level of the file: a row of theirs with a group
-// would be read in one place and described and reset in another.
-constexpr bool everyGroupIsRead()
+// Whether every row of the table satisfies holds, checked when the table is compiled.
+template <typename Predicate>
+constexpr bool everyRow(Predicate holds)
 {
     for (const AnyScalarPreference& row : kScalarPreferences) {
-        const bool topLevelRecipe =
-            std::visit([](auto* typed) { return typed->reader == R::WriteBack || typed->reader == R::Presence; }, row);
-        const bool grouped = std::visit([](auto* typed) { return typed->group != nullptr; }, row);
-        if (topLevelRecipe && grouped)
+        if (!std::visit(holds, row))
             return false;
     }
     return true;
 }
-static_assert(everyGroupIsRead(), "a write-back or presence row names a group its recipe does not read");
+
+// The write-back and presence recipes read and store at the top level of the file: a row of theirs with a group
+// would be read in one place and described and reset in another.
+static_assert(everyRow([](auto* row) {
+                  return !row->group || (row->reader != R::WriteBack && row->reader != R::Presence);
+              }),
+              "a write-back or presence row names a group its recipe does not read");
+// describe looks in the registry for the value a registry-sourced row names.
+static_assert(everyRow([](auto* row) {
+                  return (row->source == ProviderSource::Registry) == (row->registryValue != nullptr);
+              }),
+              "a registry-sourced row names no registry value, or another row names one");
 
 } // namespace ClientSettingsPreferences
