@@ -24,6 +24,8 @@ private slots:
     void layerThatAnswers_data();
     void layerThatAnswers();
     void writesGoThroughTheRowsWriter();
+    void everyWritableRowReachesItsWriter_data();
+    void everyWritableRowReachesItsWriter();
     void writeErrors_data();
     void writeErrors();
     void readErrors_data();
@@ -196,6 +198,33 @@ void TestPreferenceCatalogue::writesGoThroughTheRowsWriter()
 
     QVERIFY(settings.writePreference("disableAlarmNotificationList", QStringList{"a1", "a2"}, "station", &problem));
     QCOMPARE(settings.readPreference("disableAlarmNotificationList", "station"), QVariant(QStringList{"a1", "a2"}));
+}
+
+void TestPreferenceCatalogue::everyWritableRowReachesItsWriter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    PluginClientSettings settings;
+    for (const QString& name : settings.preferenceNames()) {
+        const QVariantMap row = settings.describePreference(name);
+        if (row.value("access") == "read-write" && row.value("argument").toString().isEmpty())
+            QTest::newRow(name.toLatin1()) << name << row.value("type").toString();
+    }
+}
+
+// A scalar writer is found by name in the meta-object: a misnamed one would refuse every value. Rows taking an
+// argument are written in writesGoThroughTheRowsWriter.
+void TestPreferenceCatalogue::everyWritableRowReachesItsWriter()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    const int typeId = QMetaType::type(type.toLatin1());
+    const QVariant value = typeId == QMetaType::QVariant ? QVariant(1) : QVariant(typeId, nullptr);
+    QString problem;
+    QVERIFY2(settings.writePreference(name, value, QString(), &problem), qPrintable(problem));
 }
 
 void TestPreferenceCatalogue::writeErrors_data()
