@@ -382,8 +382,11 @@ private:
     template <typename T>
     QVariant currentValue(const ScalarPreference<T>& row) const;
     QVariant currentValue(const StructuredPreference& row) const;
+    // What a tool is shown: the current value, or the stored text of a preference the tools may not see.
     template <typename T>
-    void reset(const ScalarPreference<T>& row);
+    QVariant shownValue(const ScalarPreference<T>& row) const;
+    template <typename T>
+    bool reset(const ScalarPreference<T>& row, const QString& argument, QString* problem);
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
 
     static quint64 hardwareAddressKey();

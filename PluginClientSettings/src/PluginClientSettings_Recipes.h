@@ -50,6 +50,15 @@ inline void remove(ISettings& store, const QString& group, const QString& key)
         store.endGroup();
 }
 
+// Removes one whole stored value (an empty key inside a group: the whole group) under the file's update lock, so
+// that an update another client has under way cannot write back afterwards what it read before.
+inline void removeWhole(ISettings& store, const QString& group, const QString& key)
+{
+    const StoreUpdateLock lock(store);
+    remove(store, group, key);
+    store.sync();
+}
+
 // Read-modify-write of one whole stored value (a map of hosts, a list of devices), holding the file's update
 // lock so that no entry another client stored meanwhile is lost: the lock syncs, then the latest value is read,
 // converted and handed to change, which edits it and answers whether to write it back; if so it is written and
