@@ -12,6 +12,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
+class OutsideChangeReporter;
+
 // The settings plug-in's root object: every per-installation preference of the
 // client as QML properties, change signals and invokable methods, read from the
 // settings store with the defaults provider as fallback.
@@ -376,10 +380,12 @@ private:
     QVariantMap readLocalDBMap(ISettings& store) const;
     void storeLocalDBMap(ISettings& store, const QVariantMap& map);
     void cleanLocalDBPath();
+    void watchForOutsideChanges();
 
     QSharedPointer<DefaultClientSettings> m_defaultSettings;
     QSharedPointer<ISettings> m_settings;
     QStringList m_hostAddresses;
     QStringList m_oneLifeLocalDBs;
     QStringList m_disableAlarmNotificationList;
+    std::unique_ptr<OutsideChangeReporter> m_outsideChanges;
 };

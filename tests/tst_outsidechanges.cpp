@@ -1,0 +1,325 @@
+#include "PluginClientSettings.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QMetaMethod>
+#include <QProcess>
+#include <QSaveFile>
+#include <QtTest>
+
+#include <csignal>
+
+// What another process writes to the settings and defaults files reaches a
+// running settings object as its change signals: once per changed preference
+// and burst, never for its own writes, and still after the file was replaced,
+// removed or damaged.
+class TestOutsideChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void changedPreferencesAreSignalled_data();
+    void changedPreferencesAreSignalled();
+    void burstGivesOneSignalPerPreference();
+    void ownWritesAreSignalledOnce();
+    void setterComparesWithWhatTheFileHolds();
+    void removedAndRecreatedFileIsStillWatched();
+    void hostileValueFromOutsideIsTakenOut();
+    void runningPageHearsAnotherProcess();
+    void monitorPrintsEachChangeOnce();
+    void monitorRefusesUnknownNames();
+};
+
+namespace {
+
+// Seen as another client's write: a new file renamed over the old one, as Qt writes.
+void replaceFile(const QString& path, const QByteArray& text)
+{
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    QVERIFY(file.commit());
+}
+
+// Initialised, and past the first turn of the event loop, where it takes note of what it reported.
+void startWatching(PluginClientSettings& settings)
+{
+    settings.Init(nullptr);
+    QTest::qWait(0);
+}
+
+int runHost(const TestEnvironment& environment, const QStringList& arguments)
+{
+    QProcess host;
+    host.start(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments);
+    host.waitForFinished(30000);
+    return host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+}
+
+// Lines the process printed so far that start with the prefix, the prefix taken off.
+QStringList linesStartingWith(QByteArray* seen, QProcess& process, const QByteArray& prefix)
+{
+    *seen += process.readAllStandardOutput() + process.readAllStandardError();
+    QStringList lines;
+    for (const QByteArray& line : seen->split('\n')) {
+        if (line.startsWith(prefix))
+            lines.append(QString::fromUtf8(line.mid(prefix.size())));
+    }
+    return lines;
+}
+
+// Long enough for a pass to follow a change on a loaded machine; only absence is waited for this long.
+constexpr int kSettleMs = 1500;
+
+} // namespace
+
+// Records the names of the properties whose change signals the settings object emits, in order.
+class ChangeRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ChangeRecorder(PluginClientSettings& settings)
+        : m_meta(settings.metaObject())
+    {
+        const QMetaMethod record = metaObject()->method(metaObject()->indexOfSlot("record()"));
+        for (int i = m_meta->propertyOffset(); i < m_meta->propertyCount(); ++i) {
+            if (m_meta->property(i).hasNotifySignal())
+                connect(&settings, m_meta->property(i).notifySignal(), this, record);
+        }
+    }
+
+    QStringList names;
+
+private slots:
+    void record()
+    {
+        for (int i = m_meta->propertyOffset(); i < m_meta->propertyCount(); ++i) {
+            if (m_meta->property(i).notifySignalIndex() == senderSignalIndex())
+                names.append(QString::fromLatin1(m_meta->property(i).name()));
+        }
+    }
+
+private:
+    const QMetaObject* m_meta;
+};
+
+void TestOutsideChanges::changedPreferencesAreSignalled_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QStringList>("signalled");
+    const QByteArray talk("[General]\nshowCamName=false\n[Talk]\nMicVolume=40\n");
+    QTest::newRow("one preference") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=false\n[Talk]\nMicVolume=77\n") << QStringList{"micVolume"};
+    QTest::newRow("two, in the preferences' order") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=true\n[Talk]\nMicVolume=77\n") << QStringList{"showCamName", "micVolume"};
+    QTest::newRow("a key no preference reads") << "Quillmarsh" << talk << talk + "Bookmark=lobby\n" << QStringList{};
+    QTest::newRow("the same values written again") << "Quillmarsh" << talk << QByteArray("[Talk]\nMicVolume=40\n[General]\nshowCamName=false\n") << QStringList{};
+    QTest::newRow("a structured preference") << "Quillmarsh" << talk << talk + "[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n" << QStringList{"localDBList"};
+    QTest::newRow("the defaults file") << "Default" << QByteArray("[General]\nSnapshotFormat=PNG\n") << QByteArray("[General]\nSnapshotFormat=BMP\n") << QStringList{"snapshotFormat"};
+    QTest::newRow("the settings file removed") << "Quillmarsh" << talk << QByteArray("<removed>") << QStringList{"showCamName", "micVolume"};
+}
+
+void TestOutsideChanges::changedPreferencesAreSignalled()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, signalled);
+    TestEnvironment environment;
+    environment.writeSettingsFile(before, file);
+    PluginClientSettings settings;
+    startWatching(settings);
+    ChangeRecorder recorder(settings);
+
+    if (after == "<removed>")
+        QVERIFY(QFile::remove(environment.settingsFilePath(file)));
+    else
+        replaceFile(environment.settingsFilePath(file), after);
+    if (signalled.isEmpty())
+        QTest::qWait(kSettleMs);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.names.isEmpty(), 10000);
+    QCOMPARE(recorder.names, signalled);
+}
+
+void TestOutsideChanges::burstGivesOneSignalPerPreference()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    startWatching(settings);
+    ChangeRecorder recorder(settings);
+
+    // Ten syncs in a row, as one writer makes them, before the event loop sees any.
+    for (int volume = 1; volume <= 10; ++volume)
+        replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=" + QByteArray::number(volume) + "\nMicMute=true\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.names.isEmpty(), 10000);
+    QTest::qWait(kSettleMs);
+    QCOMPARE(recorder.names, (QStringList{"micVolume", "micMute"}));
+    QCOMPARE(settings.micVolume(), 10);
+}
+
+void TestOutsideChanges::ownWritesAreSignalledOnce()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    startWatching(settings);
+    ChangeRecorder recorder(settings);
+
+    settings.setMicVolume(70);
+    settings.setShowCamName(false);
+    settings.setStartupSetting("host", QVariantMap{{"layout", 1}});
+    QTest::qWait(kSettleMs);
+    // Another client's change after them is still told, and only that one.
+    replaceFile(environment.settingsFilePath(), "[General]\nshowCamName=false\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n[Talk]\nMicVolume=70\nMicMute=true\n");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.names.size(), 3, 10000);
+    QTest::qWait(kSettleMs);
+    QCOMPARE(recorder.names, (QStringList{"micVolume", "showCamName", "micMute"}));
+}
+
+void TestOutsideChanges::setterComparesWithWhatTheFileHolds()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    startWatching(settings);
+    QSignalSpy changed(&settings, &PluginClientSettings::micVolumeChanged);
+    QCOMPARE(settings.micVolume(), 50);
+
+    replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=70\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    QCOMPARE(settings.micVolume(), 70);
+    // The person's choice is the value this client showed before: it is written all the same.
+    settings.setMicVolume(50);
+    QCOMPARE(changed.count(), 2);
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("Talk/MicVolume").toInt(), 50);
+}
+
+void TestOutsideChanges::removedAndRecreatedFileIsStillWatched()
+{
+    TestEnvironment environment;
+    environment.writeSettingsFile("[Talk]\nMicVolume=40\n");
+    PluginClientSettings settings;
+    startWatching(settings);
+    QSignalSpy changed(&settings, &PluginClientSettings::micVolumeChanged);
+
+    QVERIFY(QFile::remove(environment.settingsFilePath()));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    QCOMPARE(settings.micVolume(), 50);
+    replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=60\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
+    QCOMPARE(settings.micVolume(), 60);
+    // Written in place, as an editor may: the new file's own watch sees it.
+    environment.writeSettingsFile("[Talk]\nMicVolume=65\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
+    QCOMPARE(settings.micVolume(), 65);
+}
+
+void TestOutsideChanges::hostileValueFromOutsideIsTakenOut()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    startWatching(settings);
+    QSignalSpy changed(&settings, &PluginClientSettings::showCamNameChanged);
+
+    // Qt would reserve room for 2^31 entries while reading the section and abort.
+    const QByteArray hostile("[General]\nshowCamName=false\nStartUp=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n");
+    replaceFile(environment.settingsFilePath(), hostile);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    QCOMPARE(settings.showCamName(), false);
+    QCOMPARE(QDir(environment.clientFolder()).entryList({"*.damaged-*"}, QDir::Files).size(), 1);
+    // Taking the value out rewrote the file once; that gives no further pass that signals.
+    QTest::qWait(kSettleMs);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestOutsideChanges::runningPageHearsAnotherProcess()
+{
+    TestEnvironment environment;
+    const QString pagePath = environment.path() + "/page.qml";
+    // At 70 the person picks 50 again, the value the page showed before another client wrote 70.
+    replaceFile(pagePath, "import QtQml 2.15\n"
+                   "QtObject {\n"
+                   "    property bool sawSeventy: false\n"
+                   "    property Connections changes: Connections {\n"
+                   "        target: clientSettings\n"
+                   "        function onMicVolumeChanged() {\n"
+                   "            console.log('heard micVolume ' + clientSettings.micVolume)\n"
+                   "            if (clientSettings.micVolume === 70) { sawSeventy = true; clientSettings.micVolume = 50 }\n"
+                   "            else if (sawSeventy) Qt.exit(0)\n"
+                   "        }\n"
+                   "    }\n"
+                   "    property Timer ready: Timer { interval: 0; running: true; onTriggered: console.log('heard ready ' + clientSettings.micVolume) }\n"
+                   "}\n");
+    QProcess page;
+    page.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "run", pagePath});
+    QByteArray seen;
+    const QByteArray prefix("qml: heard ");
+    QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(&seen, page, prefix), QStringList{"ready 50"}, 30000);
+
+    QCOMPARE(runHost(environment, {"set", "micVolume", "77"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(&seen, page, prefix).size(), 2, 10000);
+    QCOMPARE(runHost(environment, {"eval", "clientSettings.setBookmarkSetting('lobby')"}), 0);
+    QCOMPARE(runHost(environment, {"set", "showCamName", "false"}), 0);
+    QCOMPARE(runHost(environment, {"set", "micVolume", "70"}), 0);
+    QVERIFY(page.waitForFinished(30000));
+    QCOMPARE(page.exitCode(), 0);
+    QCOMPARE(linesStartingWith(&seen, page, prefix), (QStringList{"ready 50", "micVolume 77", "micVolume 70", "micVolume 50"}));
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("Talk/MicVolume").toInt(), 50);
+}
+
+void TestOutsideChanges::monitorPrintsEachChangeOnce()
+{
+    TestEnvironment environment;
+    QProcess monitor;
+    monitor.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "monitor", "micVolume", "micMute"});
+    QVERIFY(monitor.waitForStarted());
+    QByteArray seen;
+    const QByteArray prefix("{\"name\":");
+    // The monitor prints nothing until it watches; a change it reports shows that it does.
+    for (int volume = 1; linesStartingWith(&seen, monitor, prefix).isEmpty() && volume <= 10; ++volume) {
+        QCOMPARE(runHost(environment, {"set", "micVolume", QString::number(volume)}), 0);
+        QTest::qWait(kSettleMs);
+    }
+    QCOMPARE(linesStartingWith(&seen, monitor, prefix).size(), 1);
+    seen.clear();
+
+    QCOMPARE(runHost(environment, {"set", "micVolume", "77"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(&seen, monitor, prefix).size(), 1, 10000);
+    // Another preference and a key without a change signal: nothing to print.
+    QCOMPARE(runHost(environment, {"set", "showCamName", "false"}), 0);
+    QCOMPARE(runHost(environment, {"eval", "clientSettings.setBookmarkSetting('lobby')"}), 0);
+    // A burst of syncs while the monitor cannot look: one line for each preference that changed.
+    ::kill(monitor.processId(), SIGSTOP);
+    QCOMPARE(runHost(environment, {"eval", "for (var v = 1; v <= 10; ++v) clientSettings.micVolume = v; clientSettings.micMute = true"}), 0);
+    ::kill(monitor.processId(), SIGCONT);
+    QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(&seen, monitor, prefix).size(), 3, 10000);
+    // Removed, the file answers the defaults; written again, it is still watched.
+    QVERIFY(QFile::remove(environment.settingsFilePath()));
+    QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(&seen, monitor, prefix).size(), 5, 10000);
+    QCOMPARE(runHost(environment, {"set", "micVolume", "33"}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(&seen, monitor, prefix).size(), 6, 10000);
+
+    monitor.terminate();
+    QVERIFY(monitor.waitForFinished(30000));
+    QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(monitor.exitCode(), 0);
+    QCOMPARE(linesStartingWith(&seen, monitor, "{"),
+             (QStringList{"\"name\":\"micVolume\",\"value\":77}", "\"name\":\"micVolume\",\"value\":10}",
+                          "\"name\":\"micMute\",\"value\":true}", "\"name\":\"micVolume\",\"value\":50}",
+                          "\"name\":\"micMute\",\"value\":false}", "\"name\":\"micVolume\",\"value\":33}"}));
+}
+
+void TestOutsideChanges::monitorRefusesUnknownNames()
+{
+    TestEnvironment environment;
+    QProcess monitor;
+    monitor.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "monitor", "micVolume", "serverList"});
+    QVERIFY(monitor.waitForFinished(30000));
+    QCOMPARE(monitor.exitCode(), 2);
+    QVERIFY(monitor.readAllStandardError().contains("'serverList' is no property with a change signal"));
+}
+
+QTEST_GUILESS_MAIN(TestOutsideChanges)
+#include "tst_outsidechanges.moc"
