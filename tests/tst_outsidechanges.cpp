@@ -1,4 +1,5 @@
 #include "PluginClientSettings.h"
+#include "SettingsFileWatcher.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -18,10 +19,13 @@ class TestOutsideChanges : public QObject
     Q_OBJECT
 
 private slots:
+    void watcherReportsOnlyWhenAFileChanged_data();
+    void watcherReportsOnlyWhenAFileChanged();
     void changedPreferencesAreSignalled_data();
     void changedPreferencesAreSignalled();
     void burstGivesOneSignalPerPreference();
     void ownWritesAreSignalledOnce();
+    void changeTakenInByAnOwnWriteIsSignalled();
     void setterComparesWithWhatTheFileHolds();
     void removedAndRecreatedFileIsStillWatched();
     void hostileValueFromOutsideIsTakenOut();
@@ -104,6 +108,46 @@ private:
     const QMetaObject* m_meta;
 };
 
+void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("another file in the folder") << "other" << 0;
+    QTest::newRow("the same text renamed over it") << "same text" << 1;
+    QTest::newRow("ten replacements in a row") << "ten" << 1;
+    QTest::newRow("written in place") << "in place" << 1;
+    QTest::newRow("removed") << "removed" << 1;
+    QTest::newRow("removed, then created again") << "recreated" << 2;
+}
+
+void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged()
+{
+    QFETCH(QString, step);
+    QFETCH(int, reports);
+    TestEnvironment environment;
+    const QString path = environment.settingsFilePath();
+    environment.writeSettingsFile("[General]\nshowCamName=false\n");
+    SettingsFileWatcher watcher({path, environment.defaultsFilePath()});
+    QSignalSpy changed(&watcher, &SettingsFileWatcher::changed);
+
+    if (step == "other")
+        replaceFile(environment.clientFolder() + "/Other.ini", "[General]\n");
+    if (step == "same text")
+        replaceFile(path, "[General]\nshowCamName=false\n");
+    for (int i = 0; step == "ten" && i < 10; ++i)
+        replaceFile(path, "[General]\nshowCamName=" + QByteArray(i % 2 ? "true" : "false") + "\n");
+    if (step == "in place")
+        environment.writeSettingsFile("[General]\nshowCamName=true\n");
+    if (step == "removed" || step == "recreated")
+        QVERIFY(QFile::remove(path));
+    if (step == "recreated") {
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+        environment.writeSettingsFile("[General]\nshowCamName=true\n");
+    }
+    QTest::qWait(kSettleMs);
+    QCOMPARE(changed.count(), reports);
+}
+
 void TestOutsideChanges::changedPreferencesAreSignalled_data()
 {
     QTest::addColumn<QString>("file");
@@ -175,6 +219,22 @@ void TestOutsideChanges::ownWritesAreSignalledOnce()
     QTRY_COMPARE_WITH_TIMEOUT(recorder.names.size(), 3, 10000);
     QTest::qWait(kSettleMs);
     QCOMPARE(recorder.names, (QStringList{"micVolume", "showCamName", "micMute"}));
+}
+
+void TestOutsideChanges::changeTakenInByAnOwnWriteIsSignalled()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    startWatching(settings);
+    ChangeRecorder recorder(settings);
+
+    // Before the watcher looks, an own write reads the other client's file to merge into it.
+    replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=77\n");
+    settings.setShowCamName(false);
+    QCOMPARE(settings.micVolume(), 77);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.names.size(), 2, 10000);
+    QTest::qWait(kSettleMs);
+    QCOMPARE(recorder.names, (QStringList{"showCamName", "micVolume"}));
 }
 
 void TestOutsideChanges::setterComparesWithWhatTheFileHolds()
