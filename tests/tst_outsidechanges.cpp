@@ -77,35 +77,26 @@ constexpr int kSettleMs = 1500;
 
 } // namespace
 
-// Records the names of the properties whose change signals the settings object emits, in order.
-class ChangeRecorder : public QObject
+// Records the names of the signals the settings object emits, in order.
+class SignalRecorder : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ChangeRecorder(PluginClientSettings& settings)
-        : m_meta(settings.metaObject())
+    explicit SignalRecorder(PluginClientSettings& settings)
     {
         const QMetaMethod record = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = m_meta->propertyOffset(); i < m_meta->propertyCount(); ++i) {
-            if (m_meta->property(i).hasNotifySignal())
-                connect(&settings, m_meta->property(i).notifySignal(), this, record);
+        const QMetaObject* meta = settings.metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                connect(&settings, meta->method(i), this, record);
         }
     }
 
     QStringList names;
 
 private slots:
-    void record()
-    {
-        for (int i = m_meta->propertyOffset(); i < m_meta->propertyCount(); ++i) {
-            if (m_meta->property(i).notifySignalIndex() == senderSignalIndex())
-                names.append(QString::fromLatin1(m_meta->property(i).name()));
-        }
-    }
-
-private:
-    const QMetaObject* m_meta;
+    void record() { names.append(QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name())); }
 };
 
 void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged_data()
@@ -155,13 +146,13 @@ void TestOutsideChanges::changedPreferencesAreSignalled_data()
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QStringList>("signalled");
     const QByteArray talk("[General]\nshowCamName=false\n[Talk]\nMicVolume=40\n");
-    QTest::newRow("one preference") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=false\n[Talk]\nMicVolume=77\n") << QStringList{"micVolume"};
-    QTest::newRow("two, in the preferences' order") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=true\n[Talk]\nMicVolume=77\n") << QStringList{"showCamName", "micVolume"};
+    QTest::newRow("one preference") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=false\n[Talk]\nMicVolume=77\n") << QStringList{"micVolumeChanged"};
+    QTest::newRow("two, in the preferences' order") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=true\n[Talk]\nMicVolume=77\n") << QStringList{"showCamNameChanged", "micVolumeChanged"};
     QTest::newRow("a key no preference reads") << "Quillmarsh" << talk << talk + "Bookmark=lobby\n" << QStringList{};
     QTest::newRow("the same values written again") << "Quillmarsh" << talk << QByteArray("[Talk]\nMicVolume=40\n[General]\nshowCamName=false\n") << QStringList{};
-    QTest::newRow("a structured preference") << "Quillmarsh" << talk << talk + "[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n" << QStringList{"localDBList"};
-    QTest::newRow("the defaults file") << "Default" << QByteArray("[General]\nSnapshotFormat=PNG\n") << QByteArray("[General]\nSnapshotFormat=BMP\n") << QStringList{"snapshotFormat"};
-    QTest::newRow("the settings file removed") << "Quillmarsh" << talk << QByteArray("<removed>") << QStringList{"showCamName", "micVolume"};
+    QTest::newRow("a structured preference") << "Quillmarsh" << talk << talk + "[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n" << QStringList{"localDBListChanged"};
+    QTest::newRow("the defaults file") << "Default" << QByteArray("[General]\nSnapshotFormat=PNG\n") << QByteArray("[General]\nSnapshotFormat=BMP\n") << QStringList{"snapshotFormatChanged"};
+    QTest::newRow("the settings file removed") << "Quillmarsh" << talk << QByteArray("<removed>") << QStringList{"showCamNameChanged", "micVolumeChanged"};
 }
 
 void TestOutsideChanges::changedPreferencesAreSignalled()
@@ -174,7 +165,7 @@ void TestOutsideChanges::changedPreferencesAreSignalled()
     environment.writeSettingsFile(before, file);
     PluginClientSettings settings;
     startWatching(settings);
-    ChangeRecorder recorder(settings);
+    SignalRecorder recorder(settings);
 
     if (after == "<removed>")
         QVERIFY(QFile::remove(environment.settingsFilePath(file)));
@@ -192,14 +183,14 @@ void TestOutsideChanges::burstGivesOneSignalPerPreference()
     TestEnvironment environment;
     PluginClientSettings settings;
     startWatching(settings);
-    ChangeRecorder recorder(settings);
+    SignalRecorder recorder(settings);
 
     // Ten syncs in a row, as one writer makes them, before the event loop sees any.
     for (int volume = 1; volume <= 10; ++volume)
         replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=" + QByteArray::number(volume) + "\nMicMute=true\n");
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.names.isEmpty(), 10000);
     QTest::qWait(kSettleMs);
-    QCOMPARE(recorder.names, (QStringList{"micVolume", "micMute"}));
+    QCOMPARE(recorder.names, (QStringList{"micVolumeChanged", "micMuteChanged"}));
     QCOMPARE(settings.micVolume(), 10);
 }
 
@@ -208,17 +199,20 @@ void TestOutsideChanges::ownWritesAreSignalledOnce()
     TestEnvironment environment;
     PluginClientSettings settings;
     startWatching(settings);
-    ChangeRecorder recorder(settings);
+    SignalRecorder recorder(settings);
 
     settings.setMicVolume(70);
     settings.setShowCamName(false);
     settings.setStartupSetting("host", QVariantMap{{"layout", 1}});
     QTest::qWait(kSettleMs);
+    QCOMPARE(recorder.names, (QStringList{"micVolumeChanged", "showCamNameChanged", "startupSettingChanged"}));
     // Another client's change after them is still told, and only that one.
-    replaceFile(environment.settingsFilePath(), "[General]\nshowCamName=false\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n[Talk]\nMicVolume=70\nMicMute=true\n");
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.names.size(), 3, 10000);
+    QFile file(environment.settingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    replaceFile(environment.settingsFilePath(), file.readAll().replace("[Talk]\n", "[Talk]\nMicMute=true\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.names.size(), 4, 10000);
     QTest::qWait(kSettleMs);
-    QCOMPARE(recorder.names, (QStringList{"micVolume", "showCamName", "micMute"}));
+    QCOMPARE(recorder.names.mid(3), QStringList{"micMuteChanged"});
 }
 
 void TestOutsideChanges::changeTakenInByAnOwnWriteIsSignalled()
@@ -226,7 +220,7 @@ void TestOutsideChanges::changeTakenInByAnOwnWriteIsSignalled()
     TestEnvironment environment;
     PluginClientSettings settings;
     startWatching(settings);
-    ChangeRecorder recorder(settings);
+    SignalRecorder recorder(settings);
 
     // Before the watcher looks, an own write reads the other client's file to merge into it.
     replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=77\n");
@@ -234,7 +228,7 @@ void TestOutsideChanges::changeTakenInByAnOwnWriteIsSignalled()
     QCOMPARE(settings.micVolume(), 77);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.names.size(), 2, 10000);
     QTest::qWait(kSettleMs);
-    QCOMPARE(recorder.names, (QStringList{"showCamName", "micVolume"}));
+    QCOMPARE(recorder.names, (QStringList{"showCamNameChanged", "micVolumeChanged"}));
 }
 
 void TestOutsideChanges::setterComparesWithWhatTheFileHolds()
