@@ -151,6 +151,7 @@ void TestOutsideChanges::changedPreferencesAreSignalled_data()
     QTest::newRow("a key no preference reads") << "Quillmarsh" << talk << talk + "Bookmark=lobby\n" << QStringList{};
     QTest::newRow("the same values written again") << "Quillmarsh" << talk << QByteArray("[Talk]\nMicVolume=40\n[General]\nshowCamName=false\n") << QStringList{};
     QTest::newRow("a structured preference") << "Quillmarsh" << talk << talk + "[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n" << QStringList{"localDBListChanged"};
+    QTest::newRow("a structured value that is no property") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=false\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n[Talk]\nMicVolume=40\n") << QStringList{"startupSettingChanged"};
     QTest::newRow("the defaults file") << "Default" << QByteArray("[General]\nSnapshotFormat=PNG\n") << QByteArray("[General]\nSnapshotFormat=BMP\n") << QStringList{"snapshotFormatChanged"};
     QTest::newRow("the settings file removed") << "Quillmarsh" << talk << QByteArray("<removed>") << QStringList{"showCamNameChanged", "micVolumeChanged"};
 }
@@ -372,7 +373,7 @@ void TestOutsideChanges::monitorRefusesUnknownNames()
     monitor.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "monitor", "micVolume", "serverList"});
     QVERIFY(monitor.waitForFinished(30000));
     QCOMPARE(monitor.exitCode(), 2);
-    QVERIFY(monitor.readAllStandardError().contains("'serverList' is no property with a change signal"));
+    QVERIFY(monitor.readAllStandardError().contains("'serverList' is no preference with a change signal"));
 }
 
 QTEST_GUILESS_MAIN(TestOutsideChanges)

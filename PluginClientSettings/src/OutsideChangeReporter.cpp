@@ -5,10 +5,12 @@
 
 #include <QDateTime>
 #include <QMetaMethod>
+#include <QSet>
 #include <QTimer>
 
 namespace {
 
+const QString kSignalEntry = QStringLiteral("signal");
 const QString kClockAnswer = QStringLiteral("<the current time>");
 
 } // namespace
@@ -21,10 +23,9 @@ OutsideChangeReporter::OutsideChangeReporter(PluginClientSettings& settings, con
     , m_load(std::move(load))
     , m_watcher(files)
 {
-    listPreferences();
     connect(&m_watcher, &SettingsFileWatcher::changed, this, &OutsideChangeReporter::reportChanges);
     // What the pages have read by the time the event loop runs is what they were told.
-    QTimer::singleShot(0, this, &OutsideChangeReporter::rememberReported);
+    QTimer::singleShot(0, this, &OutsideChangeReporter::start);
 }
 
 void OutsideChangeReporter::reportChanges()
@@ -32,51 +33,75 @@ void OutsideChangeReporter::reportChanges()
     for (const QString& file : m_files)
         SettingsFileGuard::removeUnloadableValues(file);
     m_load();
-    for (int preference = 0; preference < m_preferences.size(); ++preference) {
-        const QVariant value = currentValue(preference);
-        if (value == m_reported.at(preference))
-            continue;
-        m_reported[preference] = value;
-        m_preferences.at(preference).notifySignal().invoke(&m_settings, Qt::DirectConnection);
+    // Noted as reported before any handler runs, so that a handler's own write is compared with them.
+    QSet<int> emitted;
+    for (const QString& name : changedSinceReported()) {
+        const auto preference = std::find_if(m_preferences.cbegin(), m_preferences.cend(),
+                                             [&name](const Preference& p) { return p.name == name; });
+        if (!emitted.contains(preference->signalIndex)) {
+            emitted.insert(preference->signalIndex);
+            m_settings.emitPreferenceChanged(name);
+        }
     }
 }
 
 void OutsideChangeReporter::noteOwnChange()
 {
     const int signalIndex = senderSignalIndex();
-    for (int preference = 0; preference < m_preferences.size(); ++preference) {
-        if (m_preferences.at(preference).notifySignalIndex() == signalIndex)
-            m_reported[preference] = currentValue(preference);
+    const QVariantMap current = currentValues();
+    for (const Preference& preference : qAsConst(m_preferences)) {
+        if (preference.signalIndex == signalIndex)
+            m_reported.insert(preference.name, current.value(preference.name));
     }
+}
+
+void OutsideChangeReporter::start()
+{
+    listPreferences();
+    m_reported = currentValues();
 }
 
 void OutsideChangeReporter::listPreferences()
 {
     const QMetaObject* meta = m_settings.metaObject();
     const QMetaMethod ownChange = metaObject()->method(metaObject()->indexOfSlot("noteOwnChange()"));
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!property.hasNotifySignal())
+    QSet<int> connected;
+    for (const QString& name : m_settings.preferenceNames()) {
+        const QString signal = m_settings.describePreference(name).value(kSignalEntry).toString();
+        if (signal.isEmpty())
             continue;
-        m_preferences.append(property);
-        connect(&m_settings, property.notifySignal(), this, ownChange);
+        const int signalIndex = meta->indexOfSignal(QByteArray(signal.toLatin1() + "()").constData());
+        m_preferences.append(Preference{name, signalIndex});
+        if (!connected.contains(signalIndex)) {
+            connected.insert(signalIndex);
+            connect(&m_settings, meta->method(signalIndex), this, ownChange);
+        }
     }
-    m_reported.resize(m_preferences.size());
 }
 
-void OutsideChangeReporter::rememberReported()
+QVariantMap OutsideChangeReporter::currentValues() const
 {
-    for (int preference = 0; preference < m_preferences.size(); ++preference)
-        m_reported[preference] = currentValue(preference);
-}
-
-QVariant OutsideChangeReporter::currentValue(int preference) const
-{
-    // An unset expiry is answered with the current time, another at every read: compared as the clock itself.
     const QDateTime before = QDateTime::currentDateTime();
-    const QVariant value = m_preferences.at(preference).read(&m_settings);
-    if (value.userType() == QMetaType::QDateTime && value.toDateTime() >= before &&
-        value.toDateTime() <= QDateTime::currentDateTime())
-        return kClockAnswer;
-    return value;
+    QVariantMap values = m_settings.preferenceSnapshot();
+    const QDateTime after = QDateTime::currentDateTime();
+    // An unset expiry is answered with the current time, another at every read: compared as the clock itself.
+    for (QVariant& value : values) {
+        if (value.userType() == QMetaType::QDateTime && value.toDateTime() >= before && value.toDateTime() <= after)
+            value = kClockAnswer;
+    }
+    return values;
+}
+
+QStringList OutsideChangeReporter::changedSinceReported()
+{
+    const QVariantMap current = currentValues();
+    QStringList changed;
+    for (const Preference& preference : qAsConst(m_preferences)) {
+        const QVariant value = current.value(preference.name);
+        if (value == m_reported.value(preference.name))
+            continue;
+        m_reported.insert(preference.name, value);
+        changed.append(preference.name);
+    }
+    return changed;
 }

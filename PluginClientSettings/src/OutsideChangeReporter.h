@@ -2,9 +2,8 @@
 
 #include "SettingsFileWatcher.h"
 
-#include <QMetaProperty>
 #include <QObject>
-#include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 #include <functional>
@@ -13,15 +12,16 @@ class PluginClientSettings;
 
 // Brings what another process wrote to the settings files into the settings
 // object: when a watched file has changed, one pass loads the files and emits,
-// in the preferences' order, the change signal of each preference whose value
-// differs from the one the object last reported. The object's own change
-// signals update what was last reported, so its own writes are not signalled twice.
+// in the descriptor table's order, the change signal of each preference whose
+// value differs from the one the object last reported. The object's own change
+// signals update what was last reported, so its own writes are not signalled
+// twice. Values are taken from the table's snapshot, which stores and syncs nothing.
 class OutsideChangeReporter : public QObject
 {
     Q_OBJECT
 
 public:
-    // load brings the object's view up to the files; it runs after the files' damaged-value guard.
+    // load brings the object's view up to the files; it runs after the files' hostile-value check.
     OutsideChangeReporter(PluginClientSettings& settings, const QStringList& files, std::function<void()> load,
                           QObject* parent = nullptr);
 
@@ -32,14 +32,22 @@ private slots:
     void noteOwnChange();
 
 private:
+    struct Preference
+    {
+        QString name;
+        int signalIndex;
+    };
+
+    void start();
     void listPreferences();
-    void rememberReported();
-    QVariant currentValue(int preference) const;
+    QVariantMap currentValues() const;
+    QStringList changedSinceReported();
 
     PluginClientSettings& m_settings;
     const QStringList m_files;
     const std::function<void()> m_load;
     SettingsFileWatcher m_watcher;
-    QVector<QMetaProperty> m_preferences;
-    QVector<QVariant> m_reported;
+    // Those that have a change signal, in the table's order.
+    QVector<Preference> m_preferences;
+    QVariantMap m_reported;
 };

@@ -19,8 +19,8 @@ constexpr int kLongestWaitMs = 500;
 
 bool SettingsFileWatcher::FileIdentity::operator==(const FileIdentity& other) const
 {
-    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
-           device == other.device && inode == other.inode;
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && device == other.device &&
+           inode == other.inode;
 }
 
 SettingsFileWatcher::SettingsFileWatcher(const QStringList& files, QObject* parent)

@@ -1,6 +1,7 @@
 #include "HostMonitor.h"
 
 #include "JsonText.h"
+#include "PreferenceCatalogue.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -16,8 +17,9 @@
 
 namespace {
 
+const QString kSignalEntry = QStringLiteral("signal");
 // Shown masked, as list and get show it.
-const QString kSecretProperty = QStringLiteral("lastLoginPass");
+const QString kSecretPreference = QStringLiteral("lastLoginPass");
 const QString kMask = QStringLiteral("********");
 
 #if !defined(Q_OS_WIN)
@@ -31,17 +33,23 @@ void noteTermination(int)
 }
 #endif
 
-QString shownValue(const QMetaProperty& property, const QVariant& value)
+QString shownValue(const QString& name, const QVariant& value)
 {
-    if (QLatin1String(property.name()) == kSecretProperty)
+    if (name == kSecretPreference)
         return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
     return JsonText::fromVariant(value);
+}
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "pluginhost: monitor: %s\n", message.toLocal8Bit().constData());
 }
 
 } // namespace
 
 HostMonitor::HostMonitor(QObject& settings)
     : m_settings(settings)
+    , m_catalogue(qobject_cast<PreferenceCatalogue*>(&settings))
 {
 }
 
@@ -60,11 +68,12 @@ HostMonitor::~HostMonitor()
 
 int HostMonitor::run(const QStringList& names)
 {
-    if (!selectProperties(names))
+    if (!m_catalogue) {
+        fail(QStringLiteral("the plug-in has no preference catalogue"));
+        return 1;
+    }
+    if (!selectPreferences(names))
         return 2;
-    const QMetaMethod print = metaObject()->method(metaObject()->indexOfSlot("printChange()"));
-    for (const QMetaProperty& property : qAsConst(m_properties))
-        connect(&m_settings, property.notifySignal(), this, print);
     quitOnTermination();
     QCoreApplication::exec();
     return 0;
@@ -73,35 +82,37 @@ int HostMonitor::run(const QStringList& names)
 void HostMonitor::printChange()
 {
     const int signalIndex = senderSignalIndex();
-    for (const QMetaProperty& property : qAsConst(m_properties)) {
-        if (property.notifySignalIndex() != signalIndex)
+    QVariantMap values;
+    for (const Watched& watched : qAsConst(m_watched)) {
+        if (watched.signalIndex != signalIndex)
             continue;
-        const QString line = QStringLiteral("{\"name\":%1,\"value\":%2}\n")
-                                 .arg(JsonText::fromVariant(QString::fromLatin1(property.name())),
-                                      shownValue(property, property.read(&m_settings)));
+        if (values.isEmpty())
+            values = m_catalogue->preferenceSnapshot();
+        const QString line =
+            QStringLiteral("{\"name\":%1,\"value\":%2}\n")
+                .arg(JsonText::fromVariant(watched.name), shownValue(watched.name, values.value(watched.name)));
         std::fputs(line.toUtf8().constData(), stdout);
         std::fflush(stdout);
     }
 }
 
-bool HostMonitor::selectProperties(const QStringList& names)
+bool HostMonitor::selectPreferences(const QStringList& names)
 {
     const QMetaObject* meta = m_settings.metaObject();
-    if (names.isEmpty()) {
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-            if (meta->property(i).hasNotifySignal())
-                m_properties.append(meta->property(i));
-        }
-        return true;
-    }
-    for (const QString& name : names) {
-        const int index = meta->indexOfProperty(name.toLatin1().constData());
-        if (index < meta->propertyOffset() || !meta->property(index).hasNotifySignal()) {
-            std::fprintf(stderr, "pluginhost: monitor: '%s' is no property with a change signal\n",
-                         name.toLocal8Bit().constData());
+    const QMetaMethod print = metaObject()->method(metaObject()->indexOfSlot("printChange()"));
+    for (const QString& name : names.isEmpty() ? m_catalogue->preferenceNames() : names) {
+        const QString signal = m_catalogue->describePreference(name).value(kSignalEntry).toString();
+        if (signal.isEmpty() && names.isEmpty())
+            continue;
+        if (signal.isEmpty()) {
+            fail(QStringLiteral("'%1' is no preference with a change signal").arg(name));
             return false;
         }
-        m_properties.append(meta->property(index));
+        const int signalIndex = meta->indexOfSignal(QByteArray(signal.toLatin1() + "()").constData());
+        if (std::none_of(m_watched.cbegin(), m_watched.cend(),
+                         [signalIndex](const Watched& w) { return w.signalIndex == signalIndex; }))
+            connect(&m_settings, meta->method(signalIndex), this, print);
+        m_watched.append(Watched{name, signalIndex});
     }
     return true;
 }
