@@ -333,10 +333,12 @@ void TestOutsideChanges::monitorPrintsEachChangeOnce()
     QByteArray seen;
     const QByteArray prefix("{\"name\":");
     // The monitor prints nothing until it watches; a change it reports shows that it does.
-    for (int volume = 1; linesStartingWith(&seen, monitor, prefix).isEmpty() && volume <= 10; ++volume) {
+    bool watching = false;
+    for (int volume = 1; !watching && volume <= 10; ++volume) {
         QCOMPARE(runHost(environment, {"set", "micVolume", QString::number(volume)}), 0);
-        QTest::qWait(kSettleMs);
+        watching = QTest::qWaitFor([&] { return !linesStartingWith(&seen, monitor, prefix).isEmpty(); }, 5000);
     }
+    QVERIFY(watching);
     QCOMPARE(linesStartingWith(&seen, monitor, prefix).size(), 1);
     seen.clear();
 

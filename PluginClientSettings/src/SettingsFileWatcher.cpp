@@ -1,8 +1,11 @@
 #include "SettingsFileWatcher.h"
 
+#include <QFile>
 #include <QFileInfo>
 
-#if !defined(Q_OS_WIN)
+#if defined(Q_OS_WIN)
+#include <QDateTime>
+#else
 #include <sys/stat.h>
 #endif
 

@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
