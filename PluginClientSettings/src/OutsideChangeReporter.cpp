@@ -8,8 +8,6 @@
 #include <QSet>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 const QString kSignalEntry = QStringLiteral("signal");
@@ -35,15 +33,13 @@ void OutsideChangeReporter::reportChanges()
     for (const QString& file : m_files)
         SettingsFileGuard::removeUnloadableValues(file);
     m_load();
-    // Noted as reported before any handler runs, so that a handler's own write is compared with them.
+    // All are noted as reported before the first handler runs, so that a handler's own write compares with them.
     QSet<int> emitted;
-    for (const QString& name : changedSinceReported()) {
-        const auto preference = std::find_if(m_preferences.cbegin(), m_preferences.cend(),
-                                             [&name](const Preference& p) { return p.name == name; });
-        if (!emitted.contains(preference->signalIndex)) {
-            emitted.insert(preference->signalIndex);
-            m_settings.emitPreferenceChanged(name);
-        }
+    for (const Preference& preference : changedSinceReported()) {
+        if (emitted.contains(preference.signalIndex))
+            continue;
+        emitted.insert(preference.signalIndex);
+        m_settings.emitPreferenceChanged(preference.name);
     }
 }
 
@@ -94,16 +90,16 @@ QVariantMap OutsideChangeReporter::currentValues() const
     return values;
 }
 
-QStringList OutsideChangeReporter::changedSinceReported()
+QVector<OutsideChangeReporter::Preference> OutsideChangeReporter::changedSinceReported()
 {
     const QVariantMap current = currentValues();
-    QStringList changed;
+    QVector<Preference> changed;
     for (const Preference& preference : qAsConst(m_preferences)) {
         const QVariant value = current.value(preference.name);
         if (value == m_reported.value(preference.name))
             continue;
         m_reported.insert(preference.name, value);
-        changed.append(preference.name);
+        changed.append(preference);
     }
     return changed;
 }

@@ -41,7 +41,7 @@ private:
     void start();
     void listPreferences();
     QVariantMap currentValues() const;
-    QStringList changedSinceReported();
+    QVector<Preference> changedSinceReported();
 
     PluginClientSettings& m_settings;
     const QStringList m_files;

@@ -71,13 +71,19 @@ QVector<SettingsFileWatcher::FileIdentity> SettingsFileWatcher::currentIdentitie
 
 void SettingsFileWatcher::watchWhatExists()
 {
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    QStringList present;
     for (const QString& file : qAsConst(m_files)) {
         const QString folder = QFileInfo(file).absolutePath();
-        if (!watched.contains(folder) && QFileInfo(folder).isDir())
-            m_watcher.addPath(folder);
-        if (!watched.contains(file) && QFileInfo(file).isFile())
-            m_watcher.addPath(file);
+        if (QFileInfo(folder).isDir())
+            present.append(folder);
+        if (QFileInfo(file).isFile())
+            present.append(file);
+    }
+    present.removeDuplicates();
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    for (const QString& path : qAsConst(present)) {
+        if (!watched.contains(path))
+            m_watcher.addPath(path);
     }
 }
 
