@@ -21,6 +21,7 @@ class TestOutsideChanges : public QObject
 private slots:
     void watcherReportsOnlyWhenAFileChanged_data();
     void watcherReportsOnlyWhenAFileChanged();
+    void writerThatNeverPausesIsReported();
     void changedPreferencesAreSignalled_data();
     void changedPreferencesAreSignalled();
     void burstGivesOneSignalPerPreference();
@@ -137,6 +138,20 @@ void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged()
     }
     QTest::qWait(kSettleMs);
     QCOMPARE(changed.count(), reports);
+}
+
+void TestOutsideChanges::writerThatNeverPausesIsReported()
+{
+    TestEnvironment environment;
+    SettingsFileWatcher watcher({environment.settingsFilePath()});
+    QSignalSpy changed(&watcher, &SettingsFileWatcher::changed);
+
+    // Each write comes before the folder has been quiet long enough to end the burst.
+    for (int i = 0; i < 100 && changed.isEmpty(); ++i) {
+        replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=" + QByteArray::number(i) + "\n");
+        QTest::qWait(10);
+    }
+    QVERIFY(!changed.isEmpty());
 }
 
 void TestOutsideChanges::changedPreferencesAreSignalled_data()
