@@ -10,6 +10,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 // What another process writes to the settings and defaults files reaches a
 // running settings object as its change signals: once per changed preference
 // and burst, never for its own writes, and still after the file was replaced,
@@ -30,6 +32,7 @@ private slots:
     void setterComparesWithWhatTheFileHolds();
     void removedAndRecreatedFileIsStillWatched();
     void hostileValueFromOutsideIsTakenOut();
+    void fifoInTheFilesPlaceIsNotOpened();
     void runningPageHearsAnotherProcess();
     void monitorPrintsEachChangeOnce();
     void monitorRefusesUnknownNames();
@@ -301,6 +304,27 @@ void TestOutsideChanges::hostileValueFromOutsideIsTakenOut()
     // Taking the value out rewrote the file once; that gives no further pass that signals.
     QTest::qWait(kSettleMs);
     QCOMPARE(changed.count(), 1);
+}
+
+void TestOutsideChanges::fifoInTheFilesPlaceIsNotOpened()
+{
+    TestEnvironment environment;
+    environment.writeSettingsFile("[Talk]\nMicVolume=40\n");
+    PluginClientSettings settings;
+    startWatching(settings);
+    QSignalSpy changed(&settings, &PluginClientSettings::micVolumeChanged);
+
+    // Qt would wait for a writer to open the other end, and the client with it.
+    const QString fifo = environment.clientFolder() + "/fifo";
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::rename(environment.settingsFilePath(), environment.settingsFilePath() + ".old"));
+    QVERIFY(QFile::rename(fifo, environment.settingsFilePath()));
+    QTRY_VERIFY_WITH_TIMEOUT(!environment.traceLines().filter("is not a regular file").isEmpty(), 10000);
+    QCOMPARE(settings.micVolume(), 40);
+    // A regular file in its place again is read.
+    replaceFile(environment.settingsFilePath(), "[Talk]\nMicVolume=60\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    QCOMPARE(settings.micVolume(), 60);
 }
 
 void TestOutsideChanges::runningPageHearsAnotherProcess()

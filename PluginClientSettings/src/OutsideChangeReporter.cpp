@@ -1,7 +1,7 @@
 #include "OutsideChangeReporter.h"
 
 #include "PluginClientSettings.h"
-#include "SettingsFileGuard.h"
+#include "SettingsFileGate.h"
 
 #include <QDateTime>
 #include <QMetaMethod>
@@ -30,8 +30,11 @@ OutsideChangeReporter::OutsideChangeReporter(PluginClientSettings& settings, con
 
 void OutsideChangeReporter::reportChanges()
 {
-    for (const QString& file : m_files)
-        SettingsFileGuard::removeUnloadableValues(file);
+    // A file Qt cannot read safely is not loaded; the view stays as it is until the file changes again.
+    for (const QString& file : m_files) {
+        if (!SettingsFileGate::admit(file))
+            return;
+    }
     m_load();
     // All are noted as reported before the first handler runs, so that a handler's own write compares with them.
     QSet<int> emitted;

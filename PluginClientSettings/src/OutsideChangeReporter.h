@@ -21,7 +21,7 @@ class OutsideChangeReporter : public QObject
     Q_OBJECT
 
 public:
-    // load brings the object's view up to the files; it runs after the files' hostile-value check.
+    // load brings the object's view up to the files; it runs once the gate has made them safe to read.
     OutsideChangeReporter(PluginClientSettings& settings, const QStringList& files, std::function<void()> load,
                           QObject* parent = nullptr);
 
