@@ -101,7 +101,9 @@ bool HostMonitor::selectPreferences(const QStringList& names)
 {
     const QMetaObject* meta = m_settings.metaObject();
     const QMetaMethod print = metaObject()->method(metaObject()->indexOfSlot("printChange()"));
-    for (const QString& name : names.isEmpty() ? m_catalogue->preferenceNames() : names) {
+    QStringList wanted = names.isEmpty() ? m_catalogue->preferenceNames() : names;
+    wanted.removeDuplicates();
+    for (const QString& name : qAsConst(wanted)) {
         const QString signal = m_catalogue->describePreference(name).value(kSignalEntry).toString();
         if (signal.isEmpty() && names.isEmpty())
             continue;
