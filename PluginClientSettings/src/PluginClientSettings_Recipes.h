@@ -8,6 +8,7 @@
 #include "ScalarPreference.h"
 #include "StoreUpdateLock.h"
 #include "VariantConversion.h"
+#include "VariantStreamCheck.h"
 
 namespace ClientSettingsStore {
 
@@ -72,15 +73,28 @@ bool update(ISettings& store, const QString& group, const QString& key, Value (*
 inline QVariantMap mapOf(const QVariant& stored) { return stored.toMap(); }
 inline QStringList stringListOf(const QVariant& stored) { return stored.toStringList(); }
 
-// Sets one entry of a stored map (hosts, users, models), keeping the other entries.
-inline void updateMapEntry(ISettings& store, const QString& group, const QString& key, const QString& entry,
-                           const QVariant& value)
+// A value the start-up check of the file would take out again, together with the whole map it sits in
+// (nesting deeper than the check follows, kinds Qt cannot stream safely), is refused instead of stored.
+inline bool isStorable(const QVariant& value, TraceLocation where)
 {
+    if (VariantStreamCheck::isStorable(value))
+        return true;
+    TraceLog::warning("Value could not be read back from the settings file; it is not stored.", where);
+    return false;
+}
+
+// Sets one entry of a stored map (hosts, users, models), keeping the other entries; false when the entry is
+// refused and nothing is written.
+inline bool updateMapEntry(ISettings& store, const QString& group, const QString& key, const QString& entry,
+                           const QVariant& value, TraceLocation where = TraceLocation::here())
+{
+    if (!isStorable(QVariantMap{{entry, value}}, where))
+        return false;
     const auto insert = [&entry, &value](QVariantMap& map) {
         map.insert(entry, value);
         return true;
     };
-    update(store, group, key, &mapOf, insert, [](bool) {});
+    return update(store, group, key, &mapOf, insert, [](bool) {});
 }
 
 } // namespace ClientSettingsStore
