@@ -1,4 +1,5 @@
 #include "ForeignLock.h"
+#include "PluginClientSettings.h"
 #include "Settings.h"
 #include "StoreUpdateLock.h"
 #include "TestEnvironment.h"
@@ -25,6 +26,7 @@ private slots:
     void sixteenClientsLoseNoEntry();
     void clientThatTakesTheLockBackDoesNotStarveOthers();
     void updateWithoutTheLockWritesNothing();
+    void updateWithoutTheLockAnswersFailure();
     void lockFileThatIsNoRegularFileIsNeverOpened_data();
     void lockFileThatIsNoRegularFileIsNeverOpened();
 };
@@ -256,6 +258,23 @@ void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened()
     struct stat status {};
     QCOMPARE(lstat(lockFile.constData(), &status), 0);
     QVERIFY(!S_ISREG(status.st_mode));
+}
+
+// The settings object's whole-value operations answer the refused update as a failure and announce no change.
+void TestConcurrency::updateWithoutTheLockAnswersFailure()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    const ForeignLock other(environment.settingsFilePath() + ".update-lock");
+    QVERIFY(other.held());
+    QSignalSpy response(&settings, &PluginClientSettings::addLocalDBResp);
+    QSignalSpy listChanged(&settings, &PluginClientSettings::localDBListChanged);
+    settings.addLocalDB("/db/refused");
+    QCOMPARE(response.count(), 1);
+    QCOMPARE(response.first().first().toBool(), false);
+    QCOMPARE(listChanged.count(), 0);
+    QVERIFY(!settings.localDBList().contains("/db/refused"));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrency)

@@ -1,5 +1,7 @@
 #include "CheckedSettingsFile.h"
 
+#include "SettingsFileGate.h"
+
 #include "FileLock.h"
 #include "TraceLog.h"
 
@@ -202,8 +204,8 @@ CheckedSettingsFile::CheckedSettingsFile(Format format, Scope scope, const QStri
                                          const QString& application, QObject* parent)
     : QSettings(format, scope, organization, application, parent)
 {
-    // Qt has read the file's text already: reload it if it was put back.
-    if (recoverInterruptedWrite(fileName()))
+    // Qt has read the file's text already: reload it if it was put back, once the gate has seen it too.
+    if (recoverInterruptedWrite(fileName()) && SettingsFileGate::admit(fileName()))
         sync();
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class SettingsFileGate;
+
 // The plug-in's settings store: every operation goes to one QSettings, so the
 // file has Qt's INI layout and value encoding. A damaged file is copied aside
 // before anything of it can be lost, and every write is checked: one the disk
@@ -44,6 +46,8 @@ public:
     void endRefusingChanges();
 
 private:
+    Settings(const SettingsFileGate& gate, QObject* parent);
+
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
     bool hasUnwrittenChanges() const;
