@@ -113,6 +113,7 @@ void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged_data()
     QTest::newRow("written in place") << "in place" << 1;
     QTest::newRow("removed") << "removed" << 1;
     QTest::newRow("removed, then created again") << "recreated" << 2;
+    QTest::newRow("its folder removed, then made again") << "folder recreated" << 2;
 }
 
 void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged()
@@ -135,8 +136,11 @@ void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged()
         environment.writeSettingsFile("[General]\nshowCamName=true\n");
     if (step == "removed" || step == "recreated")
         QVERIFY(QFile::remove(path));
-    if (step == "recreated") {
+    if (step == "folder recreated")
+        QVERIFY(QDir(environment.clientFolder()).removeRecursively());
+    if (step == "recreated" || step == "folder recreated") {
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+        QVERIFY(QDir().mkpath(environment.clientFolder()));
         environment.writeSettingsFile("[General]\nshowCamName=true\n");
     }
     QTest::qWait(kSettleMs);
