@@ -1,10 +1,12 @@
 #include "HostCommands.h"
 
+#include "HostOutput.h"
 #include "JsonText.h"
+#include "QmlWarnings.h"
+#include "SecretInput.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QJSValue>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -12,33 +14,46 @@
 #include <QQmlError>
 #include <QQmlExpression>
 #include <QScopedPointer>
-#include <QTextStream>
 #include <QUrl>
 
 #include <climits>
-#include <cstdio>
+#include <cmath>
 
 namespace {
 
-// Shown masked wherever the host prints values.
+// Shown masked wherever the host prints values, and read from standard input for `-`.
 const QStringList kSecretProperties{QStringLiteral("lastLoginPass")};
 const QString kMask = QStringLiteral("********");
+const QString kFromStandardInput = QStringLiteral("-");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
                                                 "QtObject {}\n");
 
-void printLine(const QString& text)
+bool isSecret(const QMetaProperty& property)
 {
-    QTextStream out(stdout);
-    out.setCodec("UTF-8");
-    out << text << '\n';
+    return kSecretProperties.contains(QLatin1String(property.name()));
 }
 
 // JSON numbers arrive as a double or, when whole, as a 64-bit integer.
 bool isJsonNumber(const QVariant& value)
 {
     return value.userType() == QMetaType::Double || value.userType() == QMetaType::LongLong;
+}
+
+bool convertToInt(const QVariant& json, bool isJson, QVariant* value, QString* problem)
+{
+    const double number = json.toDouble();
+    if (!isJson || !isJsonNumber(json) || std::trunc(number) != number) {
+        *problem = QStringLiteral("expected a whole number");
+        return false;
+    }
+    if (number < INT_MIN || number > INT_MAX) {
+        *problem = QStringLiteral("out of range (%1 to %2)").arg(INT_MIN).arg(INT_MAX);
+        return false;
+    }
+    *value = static_cast<int>(number);
+    return true;
 }
 
 QString errorsText(const QList<QQmlError>& errors)
@@ -51,13 +66,13 @@ QString errorsText(const QList<QQmlError>& errors)
 
 } // namespace
 
-HostCommands::HostCommands(QQmlEngine& engine, QObject& settings)
-    : m_engine(engine)
-    , m_settings(settings)
+HostCommands::HostCommands(const HostContext& context)
+    : m_engine(*context.engine)
+    , m_settings(*context.settings)
 {
 }
 
-int HostCommands::list()
+int HostCommands::list(const QStringList&)
 {
     const QMetaObject* meta = m_settings.metaObject();
     QStringList entries;
@@ -66,63 +81,90 @@ int HostCommands::list()
         entries.append(QStringLiteral("  %1: %2").arg(JsonText::fromVariant(QString::fromLatin1(property.name())),
                                                       shownValue(property)));
     }
-    printLine(QStringLiteral("{\n%1\n}").arg(entries.join(QStringLiteral(",\n"))));
+    HostOutput::print(QStringLiteral("{\n%1\n}").arg(entries.join(QStringLiteral(",\n"))));
     return 0;
 }
 
-int HostCommands::get(const QString& name)
+int HostCommands::get(const QStringList& arguments)
 {
+    const QString& name = arguments.at(0);
     QMetaProperty property;
     if (!findProperty(name, &property))
-        return fail(QStringLiteral("unknown property '%1'").arg(name));
-    printLine(shownValue(property));
+        return HostOutput::error(QStringLiteral("unknown property '%1'").arg(name));
+    HostOutput::print(shownValue(property));
     return 0;
 }
 
-int HostCommands::set(const QString& name, const QString& valueText)
+int HostCommands::set(const QStringList& arguments)
 {
+    const QString& name = arguments.at(0);
     QMetaProperty property;
     if (!findProperty(name, &property))
-        return fail(QStringLiteral("unknown property '%1'").arg(name));
+        return HostOutput::error(QStringLiteral("unknown property '%1'").arg(name));
     if (!property.isWritable())
-        return fail(QStringLiteral("property '%1' is read-only").arg(name));
+        return HostOutput::error(QStringLiteral("property '%1' is read-only").arg(name));
+    QString valueText;
+    if (!readValueText(property, arguments.at(1), &valueText))
+        return HostOutput::error(QStringLiteral("cannot set '%1': nothing to read on standard input").arg(name));
+    // A secret read from standard input stays out of every message.
+    const QString shownText = isSecret(property) ? kMask : valueText;
     QVariant value;
     QString problem;
     if (!convertForProperty(property, valueText, &value, &problem))
-        return fail(QStringLiteral("cannot set '%1' to %2: %3").arg(name, valueText, problem));
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(name, shownText, problem));
     if (!property.write(&m_settings, value))
-        return fail(QStringLiteral("cannot set '%1' to %2").arg(name, valueText));
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2").arg(name, shownText));
     return 0;
 }
 
-int HostCommands::eval(const QString& expression)
+int HostCommands::eval(const QStringList& arguments)
 {
+    // The expression's own error is the one to report; the engine's copy of it is kept back.
+    const QmlWarnings warnings(m_engine, QmlWarnings::Report::Keep);
     // A component of our own, so that the expression sees the module's enumerations.
     QQmlComponent scope(&m_engine);
     scope.setData(kEvalScope, QUrl(QStringLiteral("qrc:/pluginhost/eval.qml")));
     QScopedPointer<QObject> scopeObject(scope.create());
     if (!scopeObject)
-        return fail(errorsText(scope.errors()));
+        return HostOutput::error(errorsText(scope.errors()));
 
-    QQmlExpression script(qmlContext(scopeObject.data()), scopeObject.data(), expression);
+    QQmlExpression script(qmlContext(scopeObject.data()), scopeObject.data(), arguments.at(0));
     const QVariant result = script.evaluate();
     if (script.hasError())
-        return fail(script.error().toString());
-    printLine(JsonText::fromVariant(result));
+        return HostOutput::error(script.error().toString());
+    if (warnings.any())
+        return HostOutput::error(warnings.text());
+    HostOutput::print(JsonText::fromVariant(result));
     return 0;
 }
 
-int HostCommands::run(const QString& pagePath)
+int HostCommands::run(const QStringList& arguments)
 {
+    QmlWarnings warnings(m_engine, QmlWarnings::Report::AsTheyCome);
     QObject::connect(&m_engine, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
                      Qt::QueuedConnection);
     QObject::connect(&m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    QQmlComponent page(&m_engine, QUrl::fromLocalFile(pagePath));
+    QQmlComponent page(&m_engine, QUrl::fromLocalFile(arguments.at(0)));
+    if (page.isError())
+        return HostOutput::error(errorsText(page.errors()));
     QScopedPointer<QObject> pageObject(page.create());
     if (!pageObject)
-        return fail(errorsText(page.errors()));
-    return QCoreApplication::exec();
+        return HostOutput::error(errorsText(page.errors()));
+    if (warnings.any())
+        return HostOutput::kFailure;
+    warnings.endEventLoopOnWarning();
+    const int code = QCoreApplication::exec();
+    return warnings.any() ? HostOutput::kFailure : code;
+}
+
+QStringList HostCommands::names() const
+{
+    const QMetaObject* meta = m_settings.metaObject();
+    QStringList names;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        names.append(QString::fromLatin1(meta->property(i).name()));
+    return names;
 }
 
 bool HostCommands::findProperty(const QString& name, QMetaProperty* property) const
@@ -132,6 +174,20 @@ bool HostCommands::findProperty(const QString& name, QMetaProperty* property) co
     if (index < meta->propertyOffset())
         return false;
     *property = meta->property(index);
+    return true;
+}
+
+bool HostCommands::readValueText(const QMetaProperty& property, const QString& argument, QString* text) const
+{
+    if (!isSecret(property) || argument != kFromStandardInput) {
+        *text = argument;
+        return true;
+    }
+    // Read as it is typed, never as JSON: a password may look like a JSON value.
+    QString secret;
+    if (!SecretInput::readLine(QStringLiteral("Password: "), &secret))
+        return false;
+    *text = JsonText::fromVariant(secret);
     return true;
 }
 
@@ -145,14 +201,8 @@ bool HostCommands::convertForProperty(const QMetaProperty& property, const QStri
         *value = json;
         *problem = QStringLiteral("expected true or false");
         return isJson && json.userType() == QMetaType::Bool;
-    case QMetaType::Int: {
-        const double number = json.toDouble();
-        *problem = QStringLiteral("expected a whole number");
-        if (!isJson || !isJsonNumber(json) || number < INT_MIN || number > INT_MAX)
-            return false;
-        *value = static_cast<int>(number);
-        return number == static_cast<int>(number);
-    }
+    case QMetaType::Int:
+        return convertToInt(json, isJson, value, problem);
     case QMetaType::Double:
         *value = json;
         *problem = QStringLiteral("expected a number");
@@ -179,13 +229,7 @@ bool HostCommands::convertForProperty(const QMetaProperty& property, const QStri
 QString HostCommands::shownValue(const QMetaProperty& property) const
 {
     const QVariant value = property.read(&m_settings);
-    if (kSecretProperties.contains(QLatin1String(property.name())))
+    if (isSecret(property))
         return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
     return JsonText::fromVariant(value);
-}
-
-int HostCommands::fail(const QString& message) const
-{
-    std::fprintf(stderr, "pluginhost: %s\n", message.toLocal8Bit().constData());
-    return 1;
 }

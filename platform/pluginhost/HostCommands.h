@@ -1,32 +1,36 @@
 #pragma once
 
+#include "HostContext.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QMetaProperty;
-class QObject;
-class QQmlEngine;
 
-// The shell commands of pluginhost, each working on whatever the settings
-// object's meta-object holds. Each returns the process's exit code; errors are
-// one line on standard error.
+// The commands that work on the settings object, each on whatever its
+// meta-object holds. Each takes the command's arguments and returns the
+// process's exit code; errors are one line on standard error.
 class HostCommands
 {
 public:
-    HostCommands(QQmlEngine& engine, QObject& settings);
+    explicit HostCommands(const HostContext& context);
 
-    int list();
-    int get(const QString& name);
-    int set(const QString& name, const QString& valueText);
-    int eval(const QString& expression);
-    int run(const QString& pagePath);
+    int list(const QStringList& arguments);
+    int get(const QStringList& arguments);
+    int set(const QStringList& arguments);
+    int eval(const QStringList& arguments);
+    int run(const QStringList& arguments);
+
+    // The preference names the commands take, in the object's order.
+    QStringList names() const;
 
 private:
     bool findProperty(const QString& name, QMetaProperty* property) const;
+    bool readValueText(const QMetaProperty& property, const QString& argument, QString* text) const;
     bool convertForProperty(const QMetaProperty& property, const QString& text, QVariant* value,
                             QString* problem) const;
     QString shownValue(const QMetaProperty& property) const;
-    int fail(const QString& message) const;
 
     QQmlEngine& m_engine;
     QObject& m_settings;
