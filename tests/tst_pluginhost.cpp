@@ -27,6 +27,8 @@ private slots:
     void screenshotRendersTheSettingsPage();
     void helpComesFromTheCommandTable();
     void everyHelpExampleRuns();
+    void screenshotOfOddValuesRendersWithoutQmlErrors_data();
+    void screenshotOfOddValuesRendersWithoutQmlErrors();
     void screenshotFormatFollowsTheSuffix_data();
     void screenshotFormatFollowsTheSuffix();
     void passwordFromStandardInput();
@@ -296,6 +298,33 @@ void TestPluginHost::everyHelpExampleRuns()
                                              path, environment.path());
         QVERIFY2(result.exitCode == 0, qPrintable(example + ": " + result.err));
     }
+}
+
+void TestPluginHost::screenshotOfOddValuesRendersWithoutQmlErrors_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("820 px") << 820;
+    QTest::newRow("1280 px") << 1280;
+}
+
+void TestPluginHost::screenshotOfOddValuesRendersWithoutQmlErrors()
+{
+    QFETCH(int, width);
+    TestEnvironment environment;
+    {
+        QScopedPointer<QSettings> file(environment.openSettingsFile());
+        file->setValue("viewCellDisplayOptions", QVariantMap{{"displayOptions", "flat"}, {"fitRatio", "yes"}});
+        file->setValue("SnapshotFormat", "TIFF");
+        file->setValue("fisheyeQuickMoveDelta", 2147483647);
+        file->setValue("Talk/MicVolume", 150);
+    }
+    const QString picture = environment.path() + "/page.png";
+    const HostResult result = runHost(environment, {"--width", QString::number(width), "--screenshot", picture});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(!result.err.contains("pluginhost:"), result.err.constData());
+    const QImage image(picture);
+    QCOMPARE(image.width(), width);
+    QVERIFY(image.height() >= 1400);
 }
 
 void TestPluginHost::screenshotFormatFollowsTheSuffix_data()

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -37,14 +38,17 @@ QByteArray imageFormat(const QString& path)
 
 bool loadPage(QQuickView& view, int width, int height)
 {
+    // Compiled here first, so that an error is reported once, by us, and not also by the view.
+    QQmlComponent page(view.engine(), kPageUrl);
+    if (page.isError()) {
+        for (const QQmlError& error : page.errors())
+            HostOutput::error(error.toString());
+        return false;
+    }
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(width, height);
     view.setSource(kPageUrl);
-    if (view.status() == QQuickView::Ready)
-        return true;
-    for (const QQmlError& error : view.errors())
-        HostOutput::error(error.toString());
-    return false;
+    return view.status() == QQuickView::Ready;
 }
 
 // Renders VIEW until its page fits the window, then grabs it; null on a failure or time-out.

@@ -109,6 +109,7 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
         return command->run(context, options.command().mid(1));
     plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
     engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsFile"), QString());
     if (command)
         return command->run(context, options.command().mid(1));
     SettingsPage page(engine, options.pageWidth());

@@ -44,6 +44,7 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     engine->rootContext()->setContextProperty(QStringLiteral("clientSettings"), m_root);
     engine->rootContext()->setContextProperty(QStringLiteral("settingsFiles"), this);
+    engine->rootContext()->setContextProperty(QStringLiteral("settingsFile"), settingsFile(m_settingsDir));
     engine->rootContext()->setContextProperty(QStringLiteral("settingsPageUrl"),
                                               QUrl::fromLocalFile(QStringLiteral(SETTINGS_PAGE_PATH)));
 }
