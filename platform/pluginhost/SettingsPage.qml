@@ -203,7 +203,8 @@ Page {
             }])
             currentIndex: choiceRow.indexIn(model)
             Accessible.name: choiceRow.caption
-            onActivated: choiceRow.edited(model[index].value)
+            // The extra entry is the stored value itself: choosing it changes nothing.
+            onActivated: if (index < choiceRow.choices.length) choiceRow.edited(model[index].value)
         }
     }
     component TextSetting: RowLayout {

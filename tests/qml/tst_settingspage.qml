@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import com.norvane.pluginclientsettings 1.0
 
 TestCase {
     id: testCase
@@ -98,15 +99,12 @@ TestCase {
     }
 
     function test_unknownAlarmSearchModeShowsAsSuch() {
+        // The writer takes only the enumeration's values; another client may have stored any number.
+        settingsFiles.storeBehindItsBack("AlarmSearchDisplayMode", 5)
+        clientSettings.gpsDisplayList   // its leading sync loads what the other writer stored
         var page = createPage(1280)
-        var setting = findByName(page, "alarmSearchDisplayMode")
-        clientSettings.setAlarmSearchDisplayMode(5)
-        // The mode has no change signal of its own for bindings: a new page reads it afresh.
-        page.destroy()
-        page = createPage(1280)
-        setting = findByName(page, "alarmSearchDisplayMode")
-        compare(setting.control.currentText, "5 (unknown)")
-        clientSettings.setAlarmSearchDisplayMode(0)
+        compare(findByName(page, "alarmSearchDisplayMode").control.currentText, "5 (unknown)")
+        clientSettings.setAlarmSearchDisplayMode(PluginClientSettings.ALARM_SEARCH_LIST_MODE)
         page.destroy()
     }
 
