@@ -35,6 +35,7 @@ private slots:
     void failingPageExitsNonZero_data();
     void failingPageExitsNonZero();
     void windowPageRunsWithoutOpenGL();
+    void settingsWindowOpensWithoutOpenGL();
     void pluginFoundFromAnyFolder();
     void installedHostWorksFromPath();
     void completionOffersCommandsAndNames_data();
@@ -403,6 +404,18 @@ void TestPluginHost::windowPageRunsWithoutOpenGL()
                     "  Rectangle { anchors.fill: parent; color: 'teal' }\n"
                     "  onFrameSwapped: Qt.exit(4) }\n");
     QCOMPARE(runHost(environment, {"run", path}).exitCode, 4);
+}
+
+void TestPluginHost::settingsWindowOpensWithoutOpenGL()
+{
+    TestEnvironment environment;
+    QProcess host;
+    host.start(PLUGINHOST_PATH, {"--settings-dir", environment.path()});
+    // The window stays open until it is closed; a host that cannot render would have aborted by now.
+    QVERIFY(!host.waitForFinished(3000));
+    host.kill();
+    host.waitForFinished();
+    QVERIFY2(!host.readAllStandardError().contains("pluginhost:"), "an error on the settings page");
 }
 
 void TestPluginHost::pluginFoundFromAnyFolder()
