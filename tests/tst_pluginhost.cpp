@@ -38,6 +38,10 @@ private slots:
     void settingsWindowOpensWithoutOpenGL();
     void pluginFoundFromAnyFolder();
     void installedHostWorksFromPath();
+    void describeNamesTheLayerAndResetBringsItBack();
+    void preferencesBeyondTheProperties_data();
+    void preferencesBeyondTheProperties();
+    void listAllShowsEveryPreference();
     void completionOffersCommandsAndNames_data();
     void completionOffersCommandsAndNames();
     void traceInformationOnlyWhenAskedFor();
@@ -194,9 +198,21 @@ void TestPluginHost::badCommandsWriteNothing_data()
                                   << QByteArray("pluginhost: cannot set 'micVolume' to 3000000000: out of range (-2147483648 to 2147483647)\n") << false;
     QTest::newRow("not whole") << QStringList{"set", "micVolume", "1.5"} << QByteArray("expected a whole number") << false;
     QTest::newRow("syntax error") << QStringList{"eval", "1+"} << QByteArray("SyntaxError") << false;
-    QTest::newRow("set without a value") << QStringList{"set", "micVolume"} << QByteArray("usage: pluginhost set NAME VALUE") << true;
-    QTest::newRow("get without a name") << QStringList{"get"} << QByteArray("usage: pluginhost get NAME") << true;
-    QTest::newRow("list with more") << QStringList{"list", "micVolume"} << QByteArray("usage: pluginhost list") << true;
+    QTest::newRow("set without a value") << QStringList{"set", "micVolume"} << QByteArray("usage: pluginhost set NAME [ARGUMENT] VALUE") << true;
+    QTest::newRow("get without a name") << QStringList{"get"} << QByteArray("usage: pluginhost get NAME [ARGUMENT]") << true;
+    QTest::newRow("list with more") << QStringList{"list", "micVolume"} << QByteArray("usage: pluginhost list [--all]") << true;
+    QTest::newRow("reset without a name") << QStringList{"reset"} << QByteArray("usage: pluginhost reset NAME [ARGUMENT]") << true;
+    QTest::newRow("describe of two") << QStringList{"describe", "micVolume", "micMute"} << QByteArray("usage: pluginhost describe NAME") << true;
+    QTest::newRow("entry without its host") << QStringList{"set", "startupSetting", "{}"}
+                                            << QByteArray("pluginhost: 'startupSetting' takes a host: pluginhost set startupSetting HOST VALUE\n") << false;
+    QTest::newRow("argument where none is taken") << QStringList{"get", "micVolume", "x"}
+                                                  << QByteArray("pluginhost: 'micVolume' takes no argument\n") << false;
+    QTest::newRow("64-bit out of range") << QStringList{"set", "autoStartShowAlarmNotificationMins", "1e19"}
+                                         << QByteArray("out of range (-9223372036854775808 to 9223372036854775807)") << false;
+    QTest::newRow("not a list of strings") << QStringList{"set", "disableAlarmNotificationList", "st1", "[1]"}
+                                           << QByteArray("expected a JSON array of strings") << false;
+    QTest::newRow("describe of no preference") << QStringList{"describe", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
+    QTest::newRow("reset of no preference") << QStringList{"reset", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
     QTest::newRow("unknown option") << QStringList{"--loud", "list"} << QByteArray("Unknown option 'loud'") << true;
     QTest::newRow("help of no command") << QStringList{"help", "frobnicate"} << QByteArray("unknown command 'frobnicate'") << true;
     QTest::newRow("unknown picture format") << QStringList{"--screenshot", "page.xyz"} << QByteArray("no image format 'xyz'") << true;
@@ -274,12 +290,12 @@ void TestPluginHost::helpComesFromTheCommandTable()
     QCOMPARE(runHost(environment, {"-h"}).out, help.out);
     QCOMPARE(runHost(environment, {"help"}).out, help.out);
     const QStringList commands = commandsInHelp(help.out);
-    for (const char* command : {"help", "list", "get", "set", "eval", "run", "completion"})
+    for (const char* command : {"help", "list", "get", "set", "describe", "reset", "eval", "run", "completion"})
         QVERIFY2(commands.contains(command), command);
     for (const char* option : {"--plugin PATH", "--settings-dir DIR", "--standalone", "--screenshot FILE", "--version"})
         QVERIFY2(help.out.contains(option), option);
     const HostResult set = runHost(environment, {"help", "set"});
-    QVERIFY(set.out.startsWith("usage: pluginhost set NAME VALUE\n"));
+    QVERIFY(set.out.startsWith("usage: pluginhost set NAME [ARGUMENT] VALUE\n"));
     QVERIFY(set.out.contains("set lastLoginPass -"));
     QCOMPARE(runHost(environment, {"--version"}).out, QByteArray("pluginhost " CLIENTSETTINGS_VERSION "\n"));
     QVERIFY(QDir(environment.clientFolder()).isEmpty());
@@ -467,6 +483,92 @@ void TestPluginHost::installedHostWorksFromPath()
     QVERIFY2(ran.exitCode == 0, ran.err.constData());
 }
 
+void TestPluginHost::describeNamesTheLayerAndResetBringsItBack()
+{
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"list"}).exitCode, 0);
+    QSettings(environment.defaultsFilePath(), QSettings::IniFormat).setValue("SnapshotFormat", "PNG");
+    const auto describe = [&environment](const char* name) {
+        return QJsonDocument::fromJson(runHost(environment, {"describe", name}).out).object();
+    };
+    QJsonObject snapshotFormat = describe("snapshotFormat");
+    QCOMPARE(snapshotFormat.value("layer").toString(), QString("defaults file"));
+    QCOMPARE(snapshotFormat.value("fallback").toString(), QString("PNG"));
+    QCOMPARE(snapshotFormat.value("type").toString(), QString("QString"));
+    QCOMPARE(snapshotFormat.value("access").toString(), QString("read-write"));
+    QCOMPARE(snapshotFormat.value("signal").toString(), QString("snapshotFormatChanged"));
+
+    QCOMPARE(runHost(environment, {"set", "snapshotFormat", "TIFF"}).exitCode, 0);
+    QCOMPARE(describe("snapshotFormat").value("layer").toString(), QString("settings file"));
+    QCOMPARE(runHost(environment, {"get", "snapshotFormat"}).out, QByteArray("\"TIFF\"\n"));
+    QCOMPARE(runHost(environment, {"reset", "snapshotFormat"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"get", "snapshotFormat"}).out, QByteArray("\"PNG\"\n"));
+    QCOMPARE(describe("snapshotFormat").value("layer").toString(), QString("defaults file"));
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QVERIFY(!file->contains("SnapshotFormat"));
+
+    QCOMPARE(describe("micVolume").value("layer").toString(), QString("built-in"));
+    QCOMPARE(describe("helm2Version").value("access").toString(), QString("read-only"));
+    QCOMPARE(describe("startupSetting").value("argument").toString(), QString("host"));
+    QCOMPARE(describe("startupSetting").value("name").toString(), QString("getStartupSetting"));
+}
+
+void TestPluginHost::preferencesBeyondTheProperties_data()
+{
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<QStringList>("get");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("joystick speed by its reader's name") << QStringList{"getJoystickPTSpeedRatio", "2.5"}
+                                                         << QStringList{"getJoystickPTSpeedRatio"} << QByteArray("2.5");
+    QTest::newRow("joystick speed without the get") << QStringList{"joystickPTSpeedRatio", "0.5"}
+                                                    << QStringList{"joystickPTSpeedRatio"} << QByteArray("0.5");
+    QTest::newRow("chart") << QStringList{"trendMicroEventSearchChartVisibility", "true"}
+                           << QStringList{"trendMicroEventSearchChartVisibility"} << QByteArray("true");
+    QTest::newRow("dragger") << QStringList{"emapDraggerPosition", "0.25"} << QStringList{"emapDraggerPosition"}
+                             << QByteArray("0.25");
+    QTest::newRow("minutes beyond int") << QStringList{"autoStartShowAlarmNotificationMins", "4294967297"}
+                                        << QStringList{"autoStartShowAlarmNotificationMins"} << QByteArray("4294967297");
+    QTest::newRow("startup layout of a host") << QStringList{"startupSetting", "10.0.0.1", "{\"rules\":[]}"}
+                                              << QStringList{"startupSetting", "10.0.0.1"} << QByteArray("{\"rules\":[]}");
+    QTest::newRow("startup layouts of every host") << QStringList{"startupSetting", "10.0.0.1", "{\"rules\":[]}"}
+                                                   << QStringList{"startupSetting"} << QByteArray("{\"10.0.0.1\":{\"rules\":[]}}");
+    QTest::newRow("alarm layout of a user") << QStringList{"alarmLayoutSetting", "operator", "{\"cellnumber\":1}"}
+                                            << QStringList{"alarmLayoutSetting", "operator"} << QByteArray("{\"cellnumber\":1}");
+    QTest::newRow("suppressed alarms of a station") << QStringList{"disableAlarmNotificationList", "st1", "[\"a\",\"b\"]"}
+                                                    << QStringList{"disableAlarmNotificationList", "st1"} << QByteArray("[\"a\",\"b\"]");
+    QTest::newRow("bookmark") << QStringList{"bookmarkSetting", "{\"cameras\":[1,2]}"} << QStringList{"getBookmarkSetting"}
+                              << QByteArray("{\"cameras\":[1,2]}");
+}
+
+void TestPluginHost::preferencesBeyondTheProperties()
+{
+    QFETCH(QStringList, set);
+    QFETCH(QStringList, get);
+    QFETCH(QByteArray, shown);
+    TestEnvironment environment;
+    const HostResult written = runHost(environment, QStringList{"set"} + set);
+    QVERIFY2(written.exitCode == 0, written.err.constData());
+    const HostResult read = runHost(environment, QStringList{"get"} + get);
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, shown + "\n");
+}
+
+void TestPluginHost::listAllShowsEveryPreference()
+{
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"set", "lastLoginPass", "secret"}).exitCode, 0);
+    const HostResult result = runHost(environment, {"list", "--all"});
+    QCOMPARE(result.exitCode, 0);
+    const QJsonObject preferences = QJsonDocument::fromJson(result.out).object();
+    QVERIFY(preferences.size() > 44);
+    for (const char* name : {"micVolume", "getJoystickPTSpeedRatio", "emapDraggerPosition", "getStartupSetting",
+                             "alarmLayoutSetting", "disableAlarmNotificationList", "expandLogicTree"})
+        QVERIFY2(preferences.contains(name), name);
+    QCOMPARE(preferences.value("lastLoginPass").toString(), QString("********"));
+    QVERIFY(!result.out.contains("secret"));
+    QCOMPARE(preferences.value("getJoystickPTSpeedRatio").toDouble(), 1.0);
+}
+
 void TestPluginHost::completionOffersCommandsAndNames_data()
 {
     QTest::addColumn<QString>("line");
@@ -478,6 +580,9 @@ void TestPluginHost::completionOffersCommandsAndNames_data()
     QTest::newRow("names to set") << "pluginhost --standalone set viewCellOutputM" << QStringList{"viewCellOutputMute"};
     QTest::newRow("no name for the value") << "pluginhost set micVolume micV" << QStringList{};
     QTest::newRow("commands to help") << "pluginhost help comp" << QStringList{"completion"};
+    QTest::newRow("names to describe") << "pluginhost describe snapsh" << QStringList{"snapshotFormat"};
+    QTest::newRow("preferences beyond the properties") << "pluginhost reset getJoy" << QStringList{"getJoystickPTSpeedRatio", "getJoystickSetting"};
+    QTest::newRow("flag of list") << "pluginhost list --a" << QStringList{"--all"};
 }
 
 void TestPluginHost::completionOffersCommandsAndNames()

@@ -54,6 +54,9 @@ public:
 
     // Emits the preference's change signal; false when it has none.
     virtual bool emitPreferenceChanged(const QString& name) = 0;
+
+    // The settings file the preferences are stored in; empty when the store is not a file.
+    virtual QString settingsFileName() const = 0;
 };
 
 Q_DECLARE_INTERFACE(PreferenceCatalogue, PreferenceCatalogue_iid)

@@ -116,6 +116,7 @@ public:
     bool resetPreference(const QString& name, const QString& argument = QString(), QString* problem = nullptr) override;
     QVariantMap preferenceSnapshot() const override;
     bool emitPreferenceChanged(const QString& name) override;
+    QString settingsFileName() const override;
 
     // Hand the object another store or defaults provider; nothing is read or signalled.
     void setSettings(QSharedPointer<ISettings> settings);

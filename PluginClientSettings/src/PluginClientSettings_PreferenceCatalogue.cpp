@@ -5,6 +5,7 @@
 
 #include "PluginClientSettings_Preferences.h"
 #include "PluginClientSettings_Recipes.h"
+#include "Settings.h"
 #include "StructuredPreference.h"
 
 #include <QMetaMethod>
@@ -417,4 +418,10 @@ bool PluginClientSettings::emitPreferenceChanged(const QString& name)
         changed = row->changed;
     emitIfAny(changed);
     return changed != nullptr;
+}
+
+QString PluginClientSettings::settingsFileName() const
+{
+    const auto* file = dynamic_cast<const Settings*>(m_settings.data());
+    return file ? file->fileName() : QString();
 }

@@ -33,8 +33,7 @@ struct HostCommand
     Needs needs = Needs::Settings;
     int (*run)(const HostContext& context, const QStringList& arguments) = nullptr;
 
-    bool accepts(const QStringList& arguments) const
-    {
-        return arguments.size() >= minArguments && (maxArguments == kAnyNumber || arguments.size() <= maxArguments);
-    }
+    // Whether ARGUMENTS are as many as the command takes, and each literal option of the synopsis
+    // ("[--all]") stands as written.
+    bool accepts(const QStringList& arguments) const;
 };

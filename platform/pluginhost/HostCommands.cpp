@@ -4,9 +4,11 @@
 #include "JsonText.h"
 #include "QmlWarnings.h"
 #include "SecretInput.h"
+#include "TypedValue.h"
+
+#include "PreferenceCatalogue.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -16,45 +18,26 @@
 #include <QScopedPointer>
 #include <QUrl>
 
-#include <climits>
-#include <cmath>
-
 namespace {
 
 // Shown masked wherever the host prints values, and read from standard input for `-`.
-const QStringList kSecretProperties{QStringLiteral("lastLoginPass")};
+const QStringList kSecretPreferences{QStringLiteral("lastLoginPass")};
 const QString kMask = QStringLiteral("********");
 const QString kFromStandardInput = QStringLiteral("-");
+const QString kAllPreferences = QStringLiteral("--all");
+// A reader named "getX" is also found as "x".
+const QString kReaderPrefix = QStringLiteral("get");
+
+// The catalogue's description keys.
+const QString kType = QStringLiteral("type");
+const QString kFallback = QStringLiteral("fallback");
+const QString kArgument = QStringLiteral("argument");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
                                                 "QtObject {}\n");
 
-bool isSecret(const QMetaProperty& property)
-{
-    return kSecretProperties.contains(QLatin1String(property.name()));
-}
-
-// JSON numbers arrive as a double or, when whole, as a 64-bit integer.
-bool isJsonNumber(const QVariant& value)
-{
-    return value.userType() == QMetaType::Double || value.userType() == QMetaType::LongLong;
-}
-
-bool convertToInt(const QVariant& json, bool isJson, QVariant* value, QString* problem)
-{
-    const double number = json.toDouble();
-    if (!isJson || !isJsonNumber(json) || std::trunc(number) != number) {
-        *problem = QStringLiteral("expected a whole number");
-        return false;
-    }
-    if (number < INT_MIN || number > INT_MAX) {
-        *problem = QStringLiteral("out of range (%1 to %2)").arg(INT_MIN).arg(INT_MAX);
-        return false;
-    }
-    *value = static_cast<int>(number);
-    return true;
-}
+bool isSecret(const QString& name) { return kSecretPreferences.contains(name); }
 
 QString errorsText(const QList<QQmlError>& errors)
 {
@@ -64,56 +47,106 @@ QString errorsText(const QList<QQmlError>& errors)
     return lines.join(QStringLiteral("; "));
 }
 
+QString jsonObject(const QStringList& entries)
+{
+    return QStringLiteral("{\n%1\n}").arg(entries.join(QStringLiteral(",\n")));
+}
+
+QString jsonEntry(const QString& name, const QString& valueText)
+{
+    return QStringLiteral("  %1: %2").arg(JsonText::fromVariant(name), valueText);
+}
+
 } // namespace
 
 HostCommands::HostCommands(const HostContext& context)
     : m_engine(*context.engine)
     , m_settings(*context.settings)
+    , m_catalogue(*context.catalogue)
 {
 }
 
-int HostCommands::list(const QStringList&)
+int HostCommands::list(const QStringList& arguments)
 {
+    if (arguments.value(0) == kAllPreferences)
+        return listPreferences();
+    if (!arguments.isEmpty())
+        return HostOutput::usageError(QStringLiteral("list takes nothing or --all, not '%1'").arg(arguments.first()));
     const QMetaObject* meta = m_settings.metaObject();
     QStringList entries;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        entries.append(QStringLiteral("  %1: %2").arg(JsonText::fromVariant(QString::fromLatin1(property.name())),
-                                                      shownValue(property)));
+        const QString name = QString::fromLatin1(property.name());
+        entries.append(jsonEntry(name, shownValue(name, property.read(&m_settings))));
     }
-    HostOutput::print(QStringLiteral("{\n%1\n}").arg(entries.join(QStringLiteral(",\n"))));
+    HostOutput::print(jsonObject(entries));
     return 0;
 }
 
 int HostCommands::get(const QStringList& arguments)
 {
-    const QString& name = arguments.at(0);
-    QMetaProperty property;
-    if (!findProperty(name, &property))
-        return HostOutput::error(QStringLiteral("unknown property '%1'").arg(name));
-    HostOutput::print(shownValue(property));
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), arguments.value(1), &description))
+        return HostOutput::kFailure;
+    const QString name = description.value(QStringLiteral("name")).toString();
+    QString problem;
+    const QVariant value = m_catalogue.readPreference(name, arguments.value(1), &problem);
+    if (!problem.isEmpty())
+        return HostOutput::error(problem);
+    HostOutput::print(shownValue(name, value));
     return 0;
 }
 
 int HostCommands::set(const QStringList& arguments)
 {
-    const QString& name = arguments.at(0);
-    QMetaProperty property;
-    if (!findProperty(name, &property))
-        return HostOutput::error(QStringLiteral("unknown property '%1'").arg(name));
-    if (!property.isWritable())
+    // NAME VALUE, or NAME ARGUMENT VALUE for a preference that takes an argument.
+    const QString argument = arguments.size() == 3 ? arguments.at(1) : QString();
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), argument, &description))
+        return HostOutput::kFailure;
+    const QString name = description.value(QStringLiteral("name")).toString();
+    const QString takes = description.value(kArgument).toString();
+    // A read-only property stays read-only from the shell; an entry of it (with an argument) is written.
+    if (argument.isEmpty() && isReadOnlyProperty(name))
         return HostOutput::error(QStringLiteral("property '%1' is read-only").arg(name));
+    if (argument.isEmpty() && !takes.isEmpty())
+        return HostOutput::error(QStringLiteral("'%1' takes a %2: pluginhost set %1 %3 VALUE")
+                                     .arg(arguments.at(0), takes, takes.toUpper()));
     QString valueText;
-    if (!readValueText(property, arguments.at(1), &valueText))
+    if (!readValueText(name, arguments.last(), &valueText))
         return HostOutput::error(QStringLiteral("cannot set '%1': nothing to read on standard input").arg(name));
     // A secret read from standard input stays out of every message.
-    const QString shownText = isSecret(property) ? kMask : valueText;
+    const QString shownText = isSecret(name) ? kMask : valueText;
     QVariant value;
     QString problem;
-    if (!convertForProperty(property, valueText, &value, &problem))
-        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(name, shownText, problem));
-    if (!property.write(&m_settings, value))
-        return HostOutput::error(QStringLiteral("cannot set '%1' to %2").arg(name, shownText));
+    const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
+    if (!TypedValue::fromText(type, valueText, &value, &problem))
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
+    if (!m_catalogue.writePreference(name, value, argument, &problem))
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
+    return 0;
+}
+
+int HostCommands::describe(const QStringList& arguments)
+{
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), QString(), &description))
+        return HostOutput::kFailure;
+    const QString name = description.value(QStringLiteral("name")).toString();
+    if (isSecret(name))
+        description.insert(kFallback, description.value(kFallback).toString().isEmpty() ? QString() : kMask);
+    HostOutput::print(JsonText::fromVariant(description));
+    return 0;
+}
+
+int HostCommands::reset(const QStringList& arguments)
+{
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), arguments.value(1), &description))
+        return HostOutput::kFailure;
+    QString problem;
+    if (!m_catalogue.resetPreference(description.value(QStringLiteral("name")).toString(), arguments.value(1), &problem))
+        return HostOutput::error(QStringLiteral("cannot reset '%1': %2").arg(arguments.at(0), problem));
     return 0;
 }
 
@@ -158,28 +191,42 @@ int HostCommands::run(const QStringList& arguments)
     return warnings.any() ? HostOutput::kFailure : code;
 }
 
-QStringList HostCommands::names() const
+QStringList HostCommands::names() const { return m_catalogue.preferenceNames(); }
+
+QString HostCommands::preferenceName(const QString& name) const
 {
-    const QMetaObject* meta = m_settings.metaObject();
-    QStringList names;
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-        names.append(QString::fromLatin1(meta->property(i).name()));
-    return names;
+    const QStringList names = m_catalogue.preferenceNames();
+    if (names.contains(name))
+        return name;
+    const QString reader = kReaderPrefix + name.left(1).toUpper() + name.mid(1);
+    return !name.isEmpty() && names.contains(reader) ? reader : QString();
 }
 
-bool HostCommands::findProperty(const QString& name, QMetaProperty* property) const
+bool HostCommands::describeFor(const QString& name, const QString& argument, QVariantMap* description) const
 {
-    const QMetaObject* meta = m_settings.metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
-    if (index < meta->propertyOffset())
+    const QString found = preferenceName(name);
+    if (found.isEmpty()) {
+        HostOutput::error(QStringLiteral("unknown property '%1'").arg(name));
         return false;
-    *property = meta->property(index);
+    }
+    *description = m_catalogue.describePreference(found);
+    if (!argument.isEmpty() && description->value(kArgument).toString().isEmpty()) {
+        HostOutput::error(QStringLiteral("'%1' takes no argument").arg(found));
+        return false;
+    }
     return true;
 }
 
-bool HostCommands::readValueText(const QMetaProperty& property, const QString& argument, QString* text) const
+bool HostCommands::isReadOnlyProperty(const QString& name) const
 {
-    if (!isSecret(property) || argument != kFromStandardInput) {
+    const QMetaObject* meta = m_settings.metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    return index >= meta->propertyOffset() && !meta->property(index).isWritable();
+}
+
+bool HostCommands::readValueText(const QString& name, const QString& argument, QString* text) const
+{
+    if (!isSecret(name) || argument != kFromStandardInput) {
         *text = argument;
         return true;
     }
@@ -191,45 +238,18 @@ bool HostCommands::readValueText(const QMetaProperty& property, const QString& a
     return true;
 }
 
-bool HostCommands::convertForProperty(const QMetaProperty& property, const QString& text, QVariant* value,
-                                      QString* problem) const
+int HostCommands::listPreferences()
 {
-    bool isJson = false;
-    const QVariant json = JsonText::parse(text, &isJson);
-    switch (property.userType()) {
-    case QMetaType::Bool:
-        *value = json;
-        *problem = QStringLiteral("expected true or false");
-        return isJson && json.userType() == QMetaType::Bool;
-    case QMetaType::Int:
-        return convertToInt(json, isJson, value, problem);
-    case QMetaType::Double:
-        *value = json;
-        *problem = QStringLiteral("expected a number");
-        return isJson && isJsonNumber(json);
-    case QMetaType::QString:
-        *value = isJson && json.userType() == QMetaType::QString ? json : QVariant(text);
-        return true;
-    case QMetaType::QDateTime: {
-        const QString iso = isJson ? json.toString() : text;
-        *value = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        *problem = QStringLiteral("expected an ISO 8601 date and time");
-        return value->toDateTime().isValid();
-    }
-    case QMetaType::QVariantMap:
-        *value = json;
-        *problem = QStringLiteral("expected a JSON object");
-        return isJson && json.userType() == QMetaType::QVariantMap;
-    default:
-        *problem = QStringLiteral("values of type %1 cannot be set from the shell").arg(property.typeName());
-        return false;
-    }
+    QStringList entries;
+    for (const QString& name : m_catalogue.preferenceNames())
+        entries.append(jsonEntry(name, shownValue(name, m_catalogue.readPreference(name))));
+    HostOutput::print(jsonObject(entries));
+    return 0;
 }
 
-QString HostCommands::shownValue(const QMetaProperty& property) const
+QString HostCommands::shownValue(const QString& name, const QVariant& value) const
 {
-    const QVariant value = property.read(&m_settings);
-    if (isSecret(property))
+    if (isSecret(name))
         return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
     return JsonText::fromVariant(value);
 }

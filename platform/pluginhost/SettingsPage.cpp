@@ -25,8 +25,8 @@ constexpr int kPageHeight = 900;
 // The least height of a picture; a page that needs more gets it, so that the picture needs no scrolling.
 constexpr int kScreenshotHeight = 1400;
 constexpr int kRenderTimeoutMs = 10000;
-// The root item's property that tells the height at which nothing needs scrolling.
-constexpr char kFullHeightProperty[] = "fullHeight";
+// The root item's function that tells the height at which nothing needs scrolling.
+constexpr char kFullHeightFunction[] = "fullHeight";
 // Written when the file name has no suffix.
 const QByteArray kDefaultImageFormat = QByteArrayLiteral("png");
 
@@ -61,7 +61,9 @@ QImage renderWholePage(QQuickView& view)
     QObject::connect(&view, &QQuickWindow::frameSwapped, QGuiApplication::instance(), [&view, &grab] {
         if (grab)
             return;
-        const int fullHeight = qCeil(view.rootObject()->property(kFullHeightProperty).toReal());
+        QVariant pageHeight;
+        QMetaObject::invokeMethod(view.rootObject(), kFullHeightFunction, Q_RETURN_ARG(QVariant, pageHeight));
+        const int fullHeight = qCeil(pageHeight.toReal());
         if (fullHeight > view.height()) {
             view.resize(view.width(), fullHeight);
             return;

@@ -14,8 +14,11 @@ Page {
     implicitWidth: 1280
     implicitHeight: 900
 
-    // The height at which nothing needs scrolling, for pictures of the whole page.
-    readonly property real fullHeight: (header ? header.implicitHeight : 0) + columns.implicitHeight + 2 * scroller.anchors.margins
+    // The height at which nothing needs scrolling, for pictures of the whole page. A function, not a
+    // binding: reading the layouts' sizes lays them out, which would re-enter a binding.
+    function fullHeight() {
+        return header.implicitHeight + columns.implicitHeight + 2 * scroller.anchors.margins
+    }
 
     // As many columns of sections as fit, up to three; each section goes to the shortest column.
     readonly property int columnCount: Math.max(1, Math.min(3, Math.floor(columns.width / 390)))

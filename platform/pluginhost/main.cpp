@@ -10,6 +10,7 @@
 #include "SettingsPage.h"
 
 #include "PluginBase.h"
+#include "PreferenceCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,12 +105,12 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
         return HostOutput::error(plugin.errorString());
     // Declared after the plug-in, so that the engine is gone before the library unloads.
     QQmlEngine engine;
-    const HostContext context{&engine, plugin.root()};
+    const HostContext context{&engine, plugin.root(), plugin.catalogue()};
     if (command && command->needs == HostCommand::Needs::PluginType)
         return command->run(context, options.command().mid(1));
     plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
     engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
-    engine.rootContext()->setContextProperty(QStringLiteral("settingsFile"), QString());
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsFile"), plugin.catalogue()->settingsFileName());
     if (command)
         return command->run(context, options.command().mid(1));
     SettingsPage page(engine, options.pageWidth());
