@@ -113,6 +113,9 @@ void TestPreferenceCatalogue::layerThatAnswers_data()
         << "micVolume" << QVariantMap{{"Talk/MicVolume", 70}} << QByteArray() << "defaults file";
     QTest::newRow("literal") << "showCamName" << QVariantMap() << QByteArray() << "built-in";
     QTest::newRow("installer's language") << "language" << QVariantMap() << QByteArray() << "registry";
+    QTest::newRow("stored language outside Qt's table")
+        << "language" << QVariantMap() << QByteArray("Language=10000") << "registry";
+    QTest::newRow("stored language") << "language" << QVariantMap() << QByteArray("Language=42") << "settings file";
     QTest::newRow("written, never read") << "exportFormat" << QVariantMap() << QByteArray("ExportFormat=AVI")
                                          << "built-in";
     QTest::newRow("structured, stored") << "gpsDisplayList" << QVariantMap() << QByteArray("[GPSDisplayList]\nGPS=A, B")
@@ -183,9 +186,12 @@ void TestPreferenceCatalogue::writeErrors_data()
     QTest::newRow("read-only scalar") << "helm2Version" << QVariant("9") << QString() << "'helm2Version' is read-only";
     QTest::newRow("read-only list") << "serverList" << QVariant(QStringList{"a"}) << QString()
                                     << "'serverList' is read-only";
-    QTest::newRow("wrong type") << "micVolume" << QVariant("loud") << QString() << "'micVolume' takes a int";
+    QTest::newRow("wrong type") << "micVolume" << QVariant("loud") << QString()
+                                << "'micVolume' takes a value of type int";
+    QTest::newRow("wrong kind of map") << "viewCellDisplayOptions" << QVariant("fitRatio") << QString()
+                                       << "'viewCellDisplayOptions' takes a value of type QVariantMap";
     QTest::newRow("missing argument") << "getMatrixStartupSetting" << QVariant(QVariantMap()) << QString()
-                                      << "'getMatrixStartupSetting' takes a host";
+                                      << "'getMatrixStartupSetting' takes a host argument";
 }
 
 void TestPreferenceCatalogue::writeErrors()

@@ -370,7 +370,7 @@ private:
     template <typename T>
     bool storeIfChanged(const ScalarPreference<T>& row, const T& value, TraceLocation where = TraceLocation::here());
     template <typename T>
-    bool storeValue(const ScalarPreference<T>& row, const QVariant& value, TraceLocation where);
+    bool storeValue(const ScalarPreference<T>& row, const QVariant& value, TraceLocation where = TraceLocation::here());
     void emitIfAny(ChangeSignal changed);
 
     // The tools' view of the rows.

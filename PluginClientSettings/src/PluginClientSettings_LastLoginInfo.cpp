@@ -63,7 +63,7 @@ void PluginClientSettings::setLastLoginPass(const QString& pass)
         cipher.setKey(outerKey);
         cipherText = cipher.encryptText(innerText);
     }
-    if (storeValue(kLastLoginPass, cipherText, TraceLocation::here()))
+    if (storeValue(kLastLoginPass, cipherText))
         emitIfAny(kLastLoginPass.changed);
 }
 

@@ -90,7 +90,7 @@ bool callWriter(QObject& object, const QString& writer, const char* property, co
     const int type = method.isValid() ? parameterTypeOf(method) : meta.userType();
     QVariant converted = value;
     if (!converted.convert(type)) {
-        report(problem, QStringLiteral("'%1' takes a %2")
+        report(problem, QStringLiteral("'%1' takes a value of type %2")
                             .arg(QString::fromLatin1(property), QString::fromLatin1(QMetaType::typeName(type))));
         return false;
     }
@@ -199,8 +199,19 @@ bool argumentMissing(const StructuredPreference& row, const QString& argument, Q
 {
     if (!row.argument || !argument.isEmpty())
         return false;
-    report(problem,
-           QStringLiteral("'%1' takes a %2").arg(QString::fromLatin1(row.name), QString::fromLatin1(row.argument)));
+    report(problem, QStringLiteral("'%1' takes a %2 argument")
+                        .arg(QString::fromLatin1(row.name), QString::fromLatin1(row.argument)));
+    return true;
+}
+
+// A free-form preference takes any value; the others a value that converts to their type.
+bool wrongType(const StructuredPreference& row, const QVariant& value, QString* problem)
+{
+    const int type = QMetaType::type(row.type);
+    if (type == QMetaType::QVariant || value.canConvert(type))
+        return false;
+    report(problem, QStringLiteral("'%1' takes a value of type %2")
+                        .arg(QString::fromLatin1(row.name), QString::fromLatin1(row.type)));
     return true;
 }
 
@@ -247,7 +258,8 @@ QString PluginClientSettings::layerOf(const ScalarPreference<T>& row) const
     const QString& group = ClientSettingsStore::groupOf(row.group);
     const QString address = group.isEmpty() ? *row.key : group + QLatin1Char('/') + *row.key;
     if (row.reader != ReadRecipe::PassThrough && m_settings) {
-        if (ClientSettingsStore::contains(*m_settings, group, *row.key))
+        const QVariant stored = ClientSettingsStore::read(*m_settings, group, *row.key);
+        if (stored.isValid() && (!row.accepts || row.accepts(fromVariant<T>(stored))))
             return kSettingsFileLayer;
     }
     if (!row.provider || row.source == ProviderSource::BuiltIn)
@@ -311,7 +323,7 @@ bool PluginClientSettings::writePreference(const QString& name, const QVariant& 
         report(problem, QStringLiteral("'%1' is read-only").arg(name));
         return false;
     }
-    if (argumentMissing(*row, argument, problem))
+    if (argumentMissing(*row, argument, problem) || wrongType(*row, value, problem))
         return false;
     row->write(*this, value, argument);
     return true;

@@ -7,9 +7,14 @@
 #include "PluginClientSettings.h"
 #include "ScalarPreference.h"
 
+#include <QLocale>
+
 #include <variant>
 
 namespace ClientSettingsPreferences {
+
+// A number that names no language of Qt's table cannot make a locale.
+inline bool isKnownLanguage(int language) { return language >= 0 && language <= QLocale::LastLanguage; }
 
 using Provider = DefaultClientSettings;
 using Object = PluginClientSettings;
@@ -152,7 +157,8 @@ constexpr ScalarPreference<double> kJoystickPTSpeedRatio("getJoystickPTSpeedRati
                                                          ProviderSource::DefaultsFile, "setJoystickPTSpeedRation");
 // The provider copies the installer's language into the defaults file at every start.
 constexpr ScalarPreference<int> kLanguage("language", R::Guarded, W::Compared, nullptr, &kKeyLanguage,
-                                          &Provider::language, {}, &Object::languageChanged, ProviderSource::Registry);
+                                          &Provider::language, {}, &Object::languageChanged, ProviderSource::Registry,
+                                          nullptr, &isKnownLanguage);
 constexpr ScalarPreference<QString> kHelm2Version("helm2Version", R::PassThrough, W::ReadOnly, nullptr,
                                                   &kKeyHelm2Version, &Provider::helm2Version, {}, nullptr,
                                                   ProviderSource::Registry);

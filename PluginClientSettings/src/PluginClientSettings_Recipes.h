@@ -39,16 +39,6 @@ inline void write(ISettings& store, const QString& group, const QString& key, co
         store.endGroup();
 }
 
-inline bool contains(ISettings& store, const QString& group, const QString& key)
-{
-    if (!group.isEmpty())
-        store.beginGroup(group);
-    const bool stored = store.contains(key);
-    if (!group.isEmpty())
-        store.endGroup();
-    return stored;
-}
-
 // Removes one key inside its group; an empty key inside a group removes the whole group.
 inline void remove(ISettings& store, const QString& group, const QString& key)
 {
@@ -102,8 +92,10 @@ T PluginClientSettings::fromProvider(ProviderGetter<T> getter) const
     return m_defaultSettings ? (m_defaultSettings.data()->*getter)() : T();
 }
 
+// The recipes are inlined into each reader and writer, where the row is a constant, so that the branches on
+// its recipe fold away and a row-driven reader costs what a hand-written one does.
 template <typename T>
-T PluginClientSettings::fallbackOf(const ScalarPreference<T>& row) const
+Q_ALWAYS_INLINE T PluginClientSettings::fallbackOf(const ScalarPreference<T>& row) const
 {
     if (row.provider)
         return fromProvider(row.provider);
@@ -114,7 +106,7 @@ T PluginClientSettings::fallbackOf(const ScalarPreference<T>& row) const
 }
 
 template <typename T>
-T PluginClientSettings::read(const ScalarPreference<T>& row, TraceLocation where) const
+Q_ALWAYS_INLINE T PluginClientSettings::read(const ScalarPreference<T>& row, TraceLocation where) const
 {
     return answer(
         row, [this, &row] { return fallbackOf(row); }, ReadEffects::Allowed, where);
@@ -135,8 +127,8 @@ T PluginClientSettings::peek(const ScalarPreference<T>& row) const
 }
 
 template <typename T, typename Fallback>
-T PluginClientSettings::answer(const ScalarPreference<T>& row, Fallback fallback, ReadEffects effects,
-                               TraceLocation where) const
+Q_ALWAYS_INLINE T PluginClientSettings::answer(const ScalarPreference<T>& row, Fallback fallback, ReadEffects effects,
+                                               TraceLocation where) const
 {
     if (row.reader == ReadRecipe::PassThrough)
         return fallback();
@@ -151,7 +143,10 @@ T PluginClientSettings::answer(const ScalarPreference<T>& row, Fallback fallback
     switch (row.reader) {
     case ReadRecipe::Guarded: {
         const QVariant value = ClientSettingsStore::read(*store, group, *row.key);
-        return value.isValid() ? fromVariant<T>(value) : fallback();
+        if (!value.isValid())
+            return fallback();
+        const T converted = fromVariant<T>(value);
+        return !row.accepts || row.accepts(converted) ? converted : fallback();
     }
     case ReadRecipe::WriteBack:
         if (withEffects)
@@ -170,7 +165,8 @@ QVariant PluginClientSettings::stored(const ScalarPreference<T>& row, TraceLocat
 }
 
 template <typename T>
-bool PluginClientSettings::storeIfChanged(const ScalarPreference<T>& row, const T& value, TraceLocation where)
+Q_ALWAYS_INLINE bool PluginClientSettings::storeIfChanged(const ScalarPreference<T>& row, const T& value,
+                                                          TraceLocation where)
 {
     if (row.writer == WriteRecipe::Compared && value == read(row, where))
         return false;
@@ -189,7 +185,7 @@ bool PluginClientSettings::storeValue(const ScalarPreference<T>& row, const QVar
 }
 
 template <typename T>
-void PluginClientSettings::write(const ScalarPreference<T>& row, const T& value, TraceLocation where)
+Q_ALWAYS_INLINE void PluginClientSettings::write(const ScalarPreference<T>& row, const T& value, TraceLocation where)
 {
     if (storeIfChanged(row, value, where))
         emitIfAny(row.changed);

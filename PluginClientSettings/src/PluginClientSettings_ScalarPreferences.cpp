@@ -8,13 +8,6 @@
 
 using namespace ClientSettingsPreferences;
 
-namespace {
-
-// A number that names no language of Qt's table reads as if none were stored.
-bool isKnownLanguage(int language) { return language >= 0 && language <= QLocale::LastLanguage; }
-
-} // namespace
-
 // Display, trees and navigation.
 bool PluginClientSettings::showAllCamInfo() const { return read(kShowAllCamInfo); }
 bool PluginClientSettings::showCamName() const { return read(kShowCamName); }
@@ -170,11 +163,7 @@ int PluginClientSettings::vcaAutoUpdateFrequency() const { return read(kVcaAutoU
 double PluginClientSettings::getJoystickPTSpeedRatio() const { return read(kJoystickPTSpeedRatio); }
 QString PluginClientSettings::helm2Version() const { return read(kHelm2Version); }
 
-int PluginClientSettings::language() const
-{
-    const int language = read(kLanguage);
-    return isKnownLanguage(language) ? language : fallbackOf(kLanguage);
-}
+int PluginClientSettings::language() const { return read(kLanguage); }
 
 void PluginClientSettings::setVCAEnableAutoUpdate(bool value) { write(kVcaEnableAutoUpdate, value); }
 void PluginClientSettings::setVCAAutoUpdateFrequency(int value) { write(kVcaAutoUpdateFrequency, value); }

@@ -51,12 +51,14 @@ struct ScalarPreference
 {
     using ProviderGetter = T (DefaultClientSettings::*)() const;
     using ChangeSignal = void (PluginClientSettings::*)();
+    using Accepts = bool (*)(T);
     // Only numbers and flags have built-in fallbacks; text and times come from the provider.
     using Literal = std::conditional_t<std::is_arithmetic<T>::value, T, std::nullptr_t>;
 
     constexpr ScalarPreference(const char* name, ReadRecipe reader, WriteRecipe writer, const QString* group,
                                const QString* key, ProviderGetter provider, Literal literal, ChangeSignal changed,
-                               ProviderSource source = ProviderSource::DefaultsFile, const char* writerName = nullptr)
+                               ProviderSource source = ProviderSource::DefaultsFile, const char* writerName = nullptr,
+                               Accepts accepts = nullptr)
         : name(name)
         , reader(reader)
         , writer(writer)
@@ -67,6 +69,7 @@ struct ScalarPreference
         , changed(changed)
         , source(source)
         , writerName(writerName)
+        , accepts(accepts)
     {
     }
 
@@ -85,4 +88,6 @@ struct ScalarPreference
     ProviderSource source;
     // Null for the writer named "set" and the name with its first letter capitalised.
     const char* writerName;
+    // Of a guarded reader: a stored value it does not accept answers as an absent one. Null: every value.
+    Accepts accepts;
 };
