@@ -121,16 +121,32 @@ Page {
             verticalAlignment: Text.AlignVCenter
         }
     }
-    // A whole number over int's full range, with its unit.
+    // A whole number over int's full range, with its unit. STORED is the value as the preference's
+    // reader answers it, as text; where the field cannot hold it, it shows under the caption, marked.
     component IntSetting: RowLayout {
         id: intRow
         property alias caption: intCaption.text
         property alias control: spin
+        property alias beside: storedLabel
         property string unit
         property int value
+        property string stored: String(value)
         signal edited(int value)
         Layout.fillWidth: true
-        Caption { id: intCaption }
+        ColumnLayout {
+            spacing: 0
+            Layout.preferredWidth: page.captionWidth
+            Layout.maximumWidth: page.captionWidth
+            Caption { id: intCaption }
+            Caption {
+                id: storedLabel
+                visible: intRow.stored !== String(intRow.value)
+                text: qsTr("stored: %1").arg(intRow.stored)
+                color: page.markColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
         SpinBox {
             id: spin
             from: -2147483648
@@ -140,6 +156,7 @@ Page {
             Layout.fillWidth: true
             Layout.minimumWidth: 150
             Accessible.name: intRow.caption
+            Accessible.description: storedLabel.visible ? storedLabel.text : ""
             textFromValue: function(number) { return String(number) }
             valueFromText: function(text) { return parseInt(text, 10) }
             validator: IntValidator { bottom: spin.from; top: spin.to }
@@ -440,7 +457,15 @@ Page {
                 anchors.fill: parent
                 BoolSetting { text: qsTr("Show alarm notifications"); checked: clientSettings.showAlarmNotification; onToggled: clientSettings.showAlarmNotification = checked }
                 BoolSetting { text: qsTr("Show them again automatically"); checked: clientSettings.willAutoStartShowAlarmNotification; onToggled: clientSettings.willAutoStartShowAlarmNotification = checked }
-                IntSetting { objectName: "autoStartShowAlarmNotificationMins"; caption: qsTr("Show again after"); unit: qsTr("min"); value: clientSettings.autoStartShowAlarmNotificationMins; onEdited: clientSettings.autoStartShowAlarmNotificationMins = value }
+                IntSetting {
+                    objectName: "autoStartShowAlarmNotificationMins"
+                    caption: qsTr("Show again after")
+                    unit: qsTr("min")
+                    value: clientSettings.autoStartShowAlarmNotificationMins
+                    // The property is an int; the stored minutes are 64-bit.
+                    stored: value, preferenceText.read("autoStartShowAlarmNotificationMins")
+                    onEdited: clientSettings.autoStartShowAlarmNotificationMins = value
+                }
                 ValueText { caption: qsTr("Hidden until"); text: page.timeText(clientSettings.showAlarmNotificationExpireTime) }
                 ValueText { caption: qsTr("Suppressed alarms (last station)"); text: page.listText(clientSettings.disableAlarmNotificationList) }
             }

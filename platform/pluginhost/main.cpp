@@ -7,6 +7,7 @@
 #include "HostOptions.h"
 #include "HostOutput.h"
 #include "LoadedPlugin.h"
+#include "PreferenceText.h"
 #include "SettingsPage.h"
 
 #include "PluginBase.h"
@@ -103,7 +104,8 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
     LoadedPlugin plugin(pluginPath(options));
     if (!plugin.load())
         return HostOutput::error(plugin.errorString());
-    // Declared after the plug-in, so that the engine is gone before the library unloads.
+    PreferenceText preferenceText(*plugin.catalogue());
+    // Declared after the plug-in and what pages see of it, so that the engine is gone first.
     QQmlEngine engine;
     const HostContext context{&engine, plugin.root(), plugin.catalogue()};
     if (command && command->needs == HostCommand::Needs::PluginType)
@@ -111,6 +113,7 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
     plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
     engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
     engine.rootContext()->setContextProperty(QStringLiteral("settingsFile"), plugin.catalogue()->settingsFileName());
+    engine.rootContext()->setContextProperty(QStringLiteral("preferenceText"), &preferenceText);
     if (command)
         return command->run(context, options.command().mid(1));
     SettingsPage page(engine, options.pageWidth());

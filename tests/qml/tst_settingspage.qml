@@ -98,6 +98,20 @@ TestCase {
         page.destroy()
     }
 
+    function test_minutesBeyondTheIntProperty() {
+        clientSettings.setAutoStartShowAlarmNotificationMins(60)
+        var page = createPage(1280)
+        var setting = findByName(page, "autoStartShowAlarmNotificationMins")
+        verify(!setting.beside.visible)
+        clientSettings.setAutoStartShowAlarmNotificationMins(4294967297)
+        compare(setting.control.value, 1)
+        verify(setting.beside.visible)
+        compare(setting.beside.text, "stored: 4294967297")
+        clientSettings.setAutoStartShowAlarmNotificationMins(60)
+        verify(!setting.beside.visible)
+        page.destroy()
+    }
+
     function test_unknownAlarmSearchModeShowsAsSuch() {
         // The writer takes only the enumeration's values; another client may have stored any number.
         settingsFiles.storeBehindItsBack("AlarmSearchDisplayMode", 5)
@@ -150,6 +164,7 @@ TestCase {
     function test_everythingFits(data) {
         var page = createPage(data.width)
         clientSettings.micVolume = 150
+        clientSettings.setAutoStartShowAlarmNotificationMins(-4294967297)
         waitForRendering(page)
         var texts = itemsWith(page, "truncated", "text", [])
         verify(texts.length > 50)
@@ -171,6 +186,7 @@ TestCase {
             verify(setting.x + setting.width <= page.sectionWidth, "row beyond its section: " + setting.caption)
         }
         clientSettings.micVolume = 50
+        clientSettings.setAutoStartShowAlarmNotificationMins(60)
         page.destroy()
     }
 }
