@@ -70,8 +70,6 @@ int HostCommands::list(const QStringList& arguments)
 {
     if (arguments.value(0) == kAllPreferences)
         return listPreferences();
-    if (!arguments.isEmpty())
-        return HostOutput::usageError(QStringLiteral("list takes nothing or --all, not '%1'").arg(arguments.first()));
     const QMetaObject* meta = m_settings.metaObject();
     QStringList entries;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
