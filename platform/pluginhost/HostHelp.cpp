@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFirstColumnWidth = 26;
+constexpr int kFirstColumnWidth = 28;
 
 QString optionText(const QCommandLineOption& option)
 {
