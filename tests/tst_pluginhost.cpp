@@ -290,7 +290,7 @@ void TestPluginHost::helpComesFromTheCommandTable()
     QCOMPARE(runHost(environment, {"-h"}).out, help.out);
     QCOMPARE(runHost(environment, {"help"}).out, help.out);
     const QStringList commands = commandsInHelp(help.out);
-    for (const char* command : {"help", "list", "get", "set", "describe", "reset", "eval", "run", "completion"})
+    for (const char* command : {"help", "list", "get", "set", "describe", "reset", "monitor", "eval", "run", "completion"})
         QVERIFY2(commands.contains(command), command);
     for (const char* option : {"--plugin PATH", "--settings-dir DIR", "--standalone", "--screenshot FILE", "--version"})
         QVERIFY2(help.out.contains(option), option);
@@ -305,15 +305,24 @@ void TestPluginHost::everyHelpExampleRuns()
 {
     TestEnvironment environment;
     writeFile(environment.path() + "/page.qml", "import QtQml 2.15\nQtObject { Component.onCompleted: Qt.exit(0) }\n");
+    QProcessEnvironment path = QProcessEnvironment::systemEnvironment();
+    path.insert("PATH", QFileInfo(PLUGINHOST_PATH).absolutePath() + ":/usr/bin:/bin");
     for (const QString& command : commandsInHelp(runHost(environment, {"--help"}).out)) {
         const QString help = QString::fromUtf8(runHost(environment, {"help", command}).out);
         const QString example = help.section(QStringLiteral("example: pluginhost "), 1).section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(!example.isEmpty(), qPrintable(command));
-        QProcessEnvironment path = QProcessEnvironment::systemEnvironment();
-        path.insert("PATH", QFileInfo(PLUGINHOST_PATH).absolutePath() + ":/usr/bin:/bin");
-        const HostResult result = runProgram("/bin/sh", {"-c", "pluginhost --settings-dir \"$1\" " + example, "sh", environment.path()},
-                                             path, environment.path());
-        QVERIFY2(result.exitCode == 0, qPrintable(example + ": " + result.err));
+        QProcess shell;
+        shell.setProcessEnvironment(path);
+        shell.setWorkingDirectory(environment.path());
+        shell.start("/bin/sh", {"-c", "exec pluginhost --settings-dir \"$1\" " + example, "sh", environment.path()});
+        // A command that runs until interrupted is still running, and ends cleanly when told to.
+        if (help.contains("until interrupted")) {
+            QVERIFY2(!shell.waitForFinished(2000), qPrintable(example));
+            shell.terminate();
+        }
+        QVERIFY2(shell.waitForFinished(kHostTimeoutMs), qPrintable(example));
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+                 qPrintable(example + ": " + shell.readAllStandardError()));
     }
 }
 
@@ -581,6 +590,7 @@ void TestPluginHost::completionOffersCommandsAndNames_data()
     QTest::newRow("no name for the value") << "pluginhost set micVolume micV" << QStringList{};
     QTest::newRow("commands to help") << "pluginhost help comp" << QStringList{"completion"};
     QTest::newRow("names to describe") << "pluginhost describe snapsh" << QStringList{"snapshotFormat"};
+    QTest::newRow("every name to monitor") << "pluginhost monitor micVolume micM" << QStringList{"micMute"};
     QTest::newRow("preferences beyond the properties") << "pluginhost reset getJoy" << QStringList{"getJoystickPTSpeedRatio", "getJoystickSetting"};
     QTest::newRow("flag of list") << "pluginhost list --a" << QStringList{"--all"};
 }

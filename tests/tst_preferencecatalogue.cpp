@@ -3,8 +3,13 @@
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
 
+#include <QJsonDocument>
+#include <QLockFile>
+#include <QSemaphore>
 #include <QMetaMethod>
 #include <QtTest>
+
+#include <thread>
 
 // The descriptor table as the tools see it: each row against the meta-object
 // that QML uses, and the tools' describe, read, write, reset and snapshot.
@@ -19,11 +24,20 @@ private slots:
     void layerThatAnswers_data();
     void layerThatAnswers();
     void writesGoThroughTheRowsWriter();
+    void everyWritableRowReachesItsWriter_data();
+    void everyWritableRowReachesItsWriter();
     void writeErrors_data();
     void writeErrors();
+    void readErrors_data();
+    void readErrors();
     void resetLetsTheLowerLayersAnswer();
+    void resetRefusals_data();
+    void resetRefusals();
     void resetOfOneEntryKeepsTheOthers();
+    void resetWaitsForAnotherClientsUpdate_data();
+    void resetWaitsForAnotherClientsUpdate();
     void snapshotStoresAndSyncsNothing();
+    void passwordIsNeverShownDecrypted();
 };
 
 namespace {
@@ -103,24 +117,32 @@ void TestPreferenceCatalogue::layerThatAnswers_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariantMap>("defaultsFile");
     QTest::addColumn<QByteArray>("settingsFile");
+    QTest::addColumn<QVariantMap>("registry");
     QTest::addColumn<QString>("layer");
-    QTest::newRow("nothing stored") << "snapshotFormat" << QVariantMap() << QByteArray() << "built-in";
+    const QVariantMap none;
+    const QVariantMap installer{{"LANGUAGE_ID", 1031}, {"HELM2_CLIENT_VER", "2.4.0.12"}};
+    QTest::newRow("nothing stored") << "snapshotFormat" << none << QByteArray() << none << "built-in";
     QTest::newRow("defaults file") << "snapshotFormat" << QVariantMap{{"SnapshotFormat", "PNG"}} << QByteArray()
-                                   << "defaults file";
+                                   << none << "defaults file";
     QTest::newRow("settings file over defaults file") << "snapshotFormat" << QVariantMap{{"SnapshotFormat", "PNG"}}
-                                                      << QByteArray("SnapshotFormat=TIFF") << "settings file";
+                                                      << QByteArray("SnapshotFormat=TIFF") << none << "settings file";
     QTest::newRow("defaults file inside a group")
-        << "micVolume" << QVariantMap{{"Talk/MicVolume", 70}} << QByteArray() << "defaults file";
-    QTest::newRow("literal") << "showCamName" << QVariantMap() << QByteArray() << "built-in";
-    QTest::newRow("installer's language") << "language" << QVariantMap() << QByteArray() << "registry";
+        << "micVolume" << QVariantMap{{"Talk/MicVolume", 70}} << QByteArray() << none << "defaults file";
+    QTest::newRow("literal") << "showCamName" << none << QByteArray() << none << "built-in";
+    QTest::newRow("installer's language") << "language" << none << QByteArray() << installer << "registry";
+    // The provider copies its built-in English into the defaults file when the installer wrote no language.
+    QTest::newRow("no installer's language") << "language" << none << QByteArray() << none << "built-in";
     QTest::newRow("stored language outside Qt's table")
-        << "language" << QVariantMap() << QByteArray("Language=10000") << "registry";
-    QTest::newRow("stored language") << "language" << QVariantMap() << QByteArray("Language=42") << "settings file";
-    QTest::newRow("written, never read") << "exportFormat" << QVariantMap() << QByteArray("ExportFormat=AVI")
+        << "language" << none << QByteArray("Language=10000") << installer << "registry";
+    QTest::newRow("stored language") << "language" << none << QByteArray("Language=42") << installer
+                                     << "settings file";
+    QTest::newRow("installed version") << "helm2Version" << none << QByteArray() << installer << "registry";
+    QTest::newRow("no installed version") << "helm2Version" << none << QByteArray() << none << "built-in";
+    QTest::newRow("written, never read") << "exportFormat" << none << QByteArray("ExportFormat=AVI") << none
                                          << "built-in";
-    QTest::newRow("structured, stored") << "gpsDisplayList" << QVariantMap() << QByteArray("[GPSDisplayList]\nGPS=A, B")
-                                        << "settings file";
-    QTest::newRow("structured, not stored") << "getBookmarkSetting" << QVariantMap() << QByteArray() << "built-in";
+    QTest::newRow("structured, stored") << "gpsDisplayList" << none << QByteArray("[GPSDisplayList]\nGPS=A, B")
+                                        << none << "settings file";
+    QTest::newRow("structured, not stored") << "getBookmarkSetting" << none << QByteArray() << none << "built-in";
 }
 
 void TestPreferenceCatalogue::layerThatAnswers()
@@ -128,8 +150,11 @@ void TestPreferenceCatalogue::layerThatAnswers()
     QFETCH(QString, name);
     QFETCH(QVariantMap, defaultsFile);
     QFETCH(QByteArray, settingsFile);
+    QFETCH(QVariantMap, registry);
     TestEnvironment environment;
     writeDefaultsFile(environment, defaultsFile);
+    if (!registry.isEmpty())
+        environment.setRegistryValues(false, registry);
     if (!settingsFile.isEmpty())
         environment.writeSettingsFile(settingsFile.startsWith('[') ? settingsFile
                                                                    : "[General]\n" + settingsFile + "\n");
@@ -175,6 +200,33 @@ void TestPreferenceCatalogue::writesGoThroughTheRowsWriter()
     QCOMPARE(settings.readPreference("disableAlarmNotificationList", "station"), QVariant(QStringList{"a1", "a2"}));
 }
 
+void TestPreferenceCatalogue::everyWritableRowReachesItsWriter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    PluginClientSettings settings;
+    for (const QString& name : settings.preferenceNames()) {
+        const QVariantMap row = settings.describePreference(name);
+        if (row.value("access") == "read-write" && row.value("argument").toString().isEmpty())
+            QTest::newRow(name.toLatin1()) << name << row.value("type").toString();
+    }
+}
+
+// A scalar writer is found by name in the meta-object: a misnamed one would refuse every value. Rows taking an
+// argument are written in writesGoThroughTheRowsWriter.
+void TestPreferenceCatalogue::everyWritableRowReachesItsWriter()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    const int typeId = QMetaType::type(type.toLatin1());
+    const QVariant value = typeId == QMetaType::QVariant ? QVariant(1) : QVariant(typeId, nullptr);
+    QString problem;
+    QVERIFY2(settings.writePreference(name, value, QString(), &problem), qPrintable(problem));
+}
+
 void TestPreferenceCatalogue::writeErrors_data()
 {
     QTest::addColumn<QString>("name");
@@ -192,6 +244,32 @@ void TestPreferenceCatalogue::writeErrors_data()
                                        << "'viewCellDisplayOptions' takes a value of type QVariantMap";
     QTest::newRow("missing argument") << "getMatrixStartupSetting" << QVariant(QVariantMap()) << QString()
                                       << "'getMatrixStartupSetting' takes a host argument";
+    QTest::newRow("argument to a scalar") << "micVolume" << QVariant(70) << "10.0.0.9"
+                                          << "'micVolume' takes no argument";
+    QTest::newRow("argument to a whole value") << "viewCellDisplayOptions" << QVariant(QVariantMap{{"fitRatio", true}})
+                                               << "fitRatio" << "'viewCellDisplayOptions' takes no argument";
+}
+
+void TestPreferenceCatalogue::readErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("unknown") << "noSuchPreference" << QString() << "unknown preference 'noSuchPreference'";
+    QTest::newRow("argument to a scalar") << "micVolume" << "10.0.0.9" << "'micVolume' takes no argument";
+    QTest::newRow("argument to a whole value") << "localDBList" << "/db/a" << "'localDBList' takes no argument";
+}
+
+void TestPreferenceCatalogue::readErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QString problem;
+    QCOMPARE(settings.readPreference(name, argument, &problem), QVariant());
+    QTEST(problem, "problem");
 }
 
 void TestPreferenceCatalogue::writeErrors()
@@ -228,6 +306,43 @@ void TestPreferenceCatalogue::resetLetsTheLowerLayersAnswer()
     QCOMPARE(changed.count(), 1);
 }
 
+void TestPreferenceCatalogue::resetRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QByteArray>("settingsFile");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("read-only scalar") << "helm2Version" << QString() << QByteArray("[General]\nHelm2Version=9\n")
+                                      << "'helm2Version' is read-only";
+    QTest::newRow("read-only list") << "serverList" << QString() << QByteArray("[ServerList]\n1=10.0.0.1\n")
+                                    << "'serverList' is read-only";
+    QTest::newRow("argument to a scalar") << "micVolume" << "10.0.0.9" << QByteArray("[Talk]\nMicVolume=70\n")
+                                          << "'micVolume' takes no argument";
+    QTest::newRow("argument to a whole map")
+        << "localDBList" << "/db/a" << QByteArray("[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n")
+        << "'localDBList' takes no argument";
+}
+
+// A refused reset leaves the settings file as it was.
+void TestPreferenceCatalogue::resetRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    QFETCH(QByteArray, settingsFile);
+    TestEnvironment environment;
+    environment.writeSettingsFile(settingsFile);
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    const QVariant before = settings.preferenceSnapshot().value(name);
+    QString problem;
+    QVERIFY(!settings.resetPreference(name, argument, &problem));
+    QTEST(problem, "problem");
+    QFile file(environment.settingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), settingsFile);
+    QCOMPARE(settings.preferenceSnapshot().value(name), before);
+}
+
 void TestPreferenceCatalogue::resetOfOneEntryKeepsTheOthers()
 {
     TestEnvironment environment;
@@ -241,6 +356,49 @@ void TestPreferenceCatalogue::resetOfOneEntryKeepsTheOthers()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(settings.getStartupSetting("10.0.0.1"), QVariant());
     QCOMPARE(settings.getStartupSetting("10.0.0.2"), QVariant(QVariantMap{{"layout", 2}}));
+}
+
+void TestPreferenceCatalogue::resetWaitsForAnotherClientsUpdate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("whole list") << "gpsDisplayList" << QString() << "GPSDisplayList/GPS";
+    QTest::newRow("one station's list") << "disableAlarmNotificationList" << "station"
+                                        << "DisableAlarmNotifications/station";
+}
+
+// Another client holds the file's update lock while it rewrites the list it read before: a reset that does not
+// wait for it is undone when that client writes.
+void TestPreferenceCatalogue::resetWaitsForAnotherClientsUpdate()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    QFETCH(QString, key);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QVERIFY(settings.writePreference(name, QStringList{"A", "B"}, argument));
+
+    const QString fileName = environment.settingsFilePath();
+    QSemaphore locked;
+    bool otherClientLocked = false;
+    std::thread otherClient([&] {
+        QLockFile lock(fileName + ".update-lock");
+        otherClientLocked = lock.lock();
+        locked.release();
+        QThread::msleep(300);
+        QSettings file(fileName, QSettings::IniFormat);
+        file.setValue(key, QStringList{"A", "B", "C"});
+        file.sync();
+    });
+    locked.acquire();
+    QVERIFY(settings.resetPreference(name, argument));
+    otherClient.join();
+    QVERIFY(otherClientLocked);
+
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QVERIFY(!file->contains(key));
 }
 
 void TestPreferenceCatalogue::snapshotStoresAndSyncsNothing()
@@ -262,6 +420,34 @@ void TestPreferenceCatalogue::snapshotStoresAndSyncsNothing()
     QCOMPARE(environment.traceLines(), QStringList());
     // Write-back readers answer their default in the snapshot as they would when read.
     QCOMPARE(snapshot.value("viewCellResampleType"), QVariant(3));
+}
+
+void TestPreferenceCatalogue::passwordIsNeverShownDecrypted()
+{
+    TestEnvironment environment;
+    writeDefaultsFile(environment, {{"LastLogin/Pass", "installer-secret"}});
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    const auto shows = [](const QVariant& value, const QString& secret) {
+        return value.toString().contains(secret) || QString::fromUtf8(QJsonDocument::fromVariant(value).toJson())
+                                                            .contains(secret);
+    };
+
+    // Nothing stored: the provider's plain text answers the reader, and stays there.
+    QCOMPARE(settings.lastLoginPass(), QString("installer-secret"));
+    QVERIFY(!shows(settings.readPreference("lastLoginPass"), "installer-secret"));
+    QVERIFY(!shows(settings.preferenceSnapshot(), "installer-secret"));
+    QVERIFY(!shows(settings.describePreference("lastLoginPass"), "installer-secret"));
+
+    settings.setLastLoginPass("s3cret");
+    QCOMPARE(settings.lastLoginPass(), QString("s3cret"));
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    const QVariant cipherText = file->value("LastLogin/Pass");
+    QVERIFY(!cipherText.toString().isEmpty());
+    QCOMPARE(settings.readPreference("lastLoginPass"), cipherText);
+    QCOMPARE(settings.preferenceSnapshot().value("lastLoginPass"), cipherText);
+    QVERIFY(!shows(settings.preferenceSnapshot(), "s3cret"));
+    QVERIFY(!shows(settings.describePreference("lastLoginPass"), "s3cret"));
 }
 
 QTEST_GUILESS_MAIN(TestPreferenceCatalogue)

@@ -22,6 +22,8 @@ private slots:
     void everyKindSetFromQmlSurvivesARestart();
     void storableIsWhatTheGateKeeps_data();
     void storableIsWhatTheGateKeeps();
+    void settersRefuseWhatTheGateWouldRemove_data();
+    void settersRefuseWhatTheGateWouldRemove();
 };
 
 namespace {
@@ -69,6 +71,22 @@ QVariant nestedMaps(int depth)
     for (int i = 0; i < depth; ++i)
         value = QVariantMap{{"inner", value}};
     return value;
+}
+
+void storeThrough(PluginClientSettings& settings, const QString& setter, const QVariantMap& value)
+{
+    if (setter == "setStartupSetting")
+        settings.setStartupSetting("host", value);
+    else if (setter == "setMatrixStartupSetting")
+        settings.setMatrixStartupSetting("host", value);
+    else if (setter == "setJoystickSetting")
+        settings.setJoystickSetting("host", value);
+    else if (setter == "setAlarmLayoutSetting")
+        settings.setAlarmLayoutSetting("host", value);
+    else if (setter == "setBookmarkSetting")
+        settings.setBookmarkSetting(value);
+    else
+        settings.setViewCellDisplayOptions(value);
 }
 
 } // namespace
@@ -134,6 +152,45 @@ void TestStoredValues::storableIsWhatTheGateKeeps()
     const SettingsFileGate gate(QSettings::IniFormat, organisation, "Quillmarsh");
     const QSettings reader(gate.format(), gate.scope(), gate.organization(), gate.application());
     QCOMPARE(reader.contains("value"), storable);
+}
+
+void TestStoredValues::settersRefuseWhatTheGateWouldRemove_data()
+{
+    QTest::addColumn<QString>("setter");
+    QTest::addColumn<QByteArray>("changed");
+    QTest::newRow("startup") << "setStartupSetting" << QByteArray("startupSettingChanged()");
+    QTest::newRow("matrix startup") << "setMatrixStartupSetting" << QByteArray("matrixStartupSettingChanged()");
+    QTest::newRow("joystick") << "setJoystickSetting" << QByteArray("joystickSettingChanged()");
+    QTest::newRow("alarm layout") << "setAlarmLayoutSetting" << QByteArray();
+    QTest::newRow("bookmark") << "setBookmarkSetting" << QByteArray();
+    QTest::newRow("view-cell options") << "setViewCellDisplayOptions" << QByteArray("viewCellDisplayOptionsChanged()");
+}
+
+// Stored, such a value would take every other entry of its map with it at the next start.
+void TestStoredValues::settersRefuseWhatTheGateWouldRemove()
+{
+    QFETCH(QString, setter);
+    QFETCH(QByteArray, changed);
+    TestEnvironment environment;
+    const QVariantMap deep = nestedMaps(100).toMap();
+    QVariantMap before;
+    {
+        PluginClientSettings settings;
+        settings.Init(nullptr);
+        settings.setStartupSetting("other host", QVariantMap{{"cells", 4}});
+        settings.setBookmarkSetting(QVariantMap{{"kept", true}});
+        before = storedValues(settings);
+        QScopedPointer<QSignalSpy> spy(changed.isEmpty() ? nullptr : new QSignalSpy(&settings, ("2" + changed).constData()));
+        environment.clearTrace();
+        storeThrough(settings, setter, deep);
+        if (spy)
+            QCOMPARE(spy->count(), 0);
+        QCOMPARE(environment.traceLines().filter("could not be read back").size(), 1);
+    }
+    PluginClientSettings restarted;
+    restarted.Init(nullptr);
+    QCOMPARE(storedValues(restarted), before);
+    QCOMPARE(restarted.getStartupSetting("other host").toMap().value("cells").toInt(), 4);
 }
 
 QTEST_MAIN(TestStoredValues)

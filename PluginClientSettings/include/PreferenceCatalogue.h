@@ -16,7 +16,10 @@
 // invokable: "micVolume", "getJoystickPTSpeedRatio", "getStartupSetting").
 // A preference that takes an argument ("host", "user", "model", "station")
 // reads and writes one entry with it; without one, reads, resets and
-// snapshots take its whole stored value.
+// snapshots take its whole stored value. A preference that takes none refuses one.
+//
+// The last login's password is never handed out decrypted: reads and snapshots
+// give the encrypted text the file holds, and describe leaves its fallback out.
 class PreferenceCatalogue
 {
 public:
@@ -33,18 +36,20 @@ public:
     virtual QVariantMap describePreference(const QString& name) const = 0;
 
     // What the preference's own reader answers; an invalid variant, with the reason
-    // in *problem, for an unknown name or a missing argument.
+    // in *problem, for an unknown name or an argument it does not take.
     virtual QVariant readPreference(const QString& name, const QString& argument = QString(),
                                     QString* problem = nullptr) = 0;
 
     // Through the preference's own writer, so that its checks and signals apply.
     // False, with the reason in *problem, when the name is unknown, the preference
-    // is read-only, the argument is missing or the value does not convert.
+    // is read-only, the argument is missing or not taken, or the value does not convert.
     virtual bool writePreference(const QString& name, const QVariant& value, const QString& argument = QString(),
                                  QString* problem = nullptr) = 0;
 
     // Removes the stored value (with an argument, that entry only) so that the lower
     // layers answer again, and emits the change signal when the answer changed.
+    // False, with the reason in *problem, when there is no store, the name is
+    // unknown, the preference is read-only or the argument is not taken.
     virtual bool resetPreference(const QString& name, const QString& argument = QString(),
                                  QString* problem = nullptr) = 0;
 

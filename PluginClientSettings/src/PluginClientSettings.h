@@ -13,8 +13,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
+class OutsideChangeReporter;
 struct StructuredPreference;
 template <typename T>
 struct ScalarPreference;
@@ -383,8 +385,11 @@ private:
     template <typename T>
     QVariant currentValue(const ScalarPreference<T>& row) const;
     QVariant currentValue(const StructuredPreference& row) const;
+    // What a tool is shown: the current value, or the stored text of a preference the tools may not see.
     template <typename T>
-    void reset(const ScalarPreference<T>& row);
+    QVariant shownValue(const ScalarPreference<T>& row) const;
+    template <typename T>
+    bool reset(const ScalarPreference<T>& row, const QString& argument, QString* problem);
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
 
     static quint64 hardwareAddressKey();
@@ -402,12 +407,14 @@ private:
     template <typename Change, typename Respond>
     void updateLocalDBMap(Change change, Respond respond);
     void cleanLocalDBPath();
+    void watchForOutsideChanges();
 
     QSharedPointer<DefaultClientSettings> m_defaultSettings;
     QSharedPointer<ISettings> m_settings;
     QStringList m_hostAddresses;
     QStringList m_oneLifeLocalDBs;
     QStringList m_disableAlarmNotificationList;
+    std::unique_ptr<OutsideChangeReporter> m_outsideChanges;
     // The stored view-cell options last completed, and their completed form.
     mutable QVariantMap m_seenViewCellDisplayOptions;
     mutable QVariantMap m_completedViewCellDisplayOptions;

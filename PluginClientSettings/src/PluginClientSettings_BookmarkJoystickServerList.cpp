@@ -14,9 +14,10 @@ QVariant PluginClientSettings::getBookmarkSetting() const
 void PluginClientSettings::setBookmarkSetting(const QVariant& setting)
 {
     ISettings* store = storeOrWarn();
-    if (!store)
+    const QVariant plain = plainVariantOf(setting);
+    if (!store || !ClientSettingsStore::isStorable(plain, TraceLocation::here()))
         return;
-    store->setValue(kKeyBookmark, plainVariantOf(setting));
+    store->setValue(kKeyBookmark, plain);
     store->sync();
 }
 
@@ -29,8 +30,8 @@ void PluginClientSettings::setJoystickSetting(const QString& model, const QVaria
 {
     if (!m_settings)
         return;
-    ClientSettingsStore::updateMapEntry(*m_settings, {}, kKeyJoystickSetting, model, setting);
-    emit joystickSettingChanged();
+    if (ClientSettingsStore::updateMapEntry(*m_settings, {}, kKeyJoystickSetting, model, setting))
+        emit joystickSettingChanged();
 }
 
 QStringList PluginClientSettings::getServerList() const

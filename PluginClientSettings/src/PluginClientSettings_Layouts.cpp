@@ -88,7 +88,7 @@ void PluginClientSettings::setViewCellDisplayOptions(const QVariantMap& value)
     if (value == viewCellDisplayOptions())
         return;
     ISettings* store = storeOrWarn();
-    if (!store)
+    if (!store || !ClientSettingsStore::isStorable(value, TraceLocation::here()))
         return;
     store->setValue(kKeyViewCellDisplayOptions, value);
     store->sync();
@@ -114,8 +114,8 @@ void PluginClientSettings::setStartupSetting(const QString& host, const QVariant
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    ClientSettingsStore::updateMapEntry(*store, {}, kKeyStartUp, hostKey(host), plainVariantOf(setting));
-    emit startupSettingChanged();
+    if (ClientSettingsStore::updateMapEntry(*store, {}, kKeyStartUp, hostKey(host), plainVariantOf(setting)))
+        emit startupSettingChanged();
 }
 
 QVariantMap PluginClientSettings::getMatrixStartupSetting(const QString& host)
@@ -138,8 +138,8 @@ void PluginClientSettings::setMatrixStartupSetting(const QString& host, const QV
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    ClientSettingsStore::updateMapEntry(*store, {}, kKeyMatrixStartUp, hostKey(host), setting);
-    emit matrixStartupSettingChanged();
+    if (ClientSettingsStore::updateMapEntry(*store, {}, kKeyMatrixStartUp, hostKey(host), setting))
+        emit matrixStartupSettingChanged();
 }
 
 QVariant PluginClientSettings::upgradeEMapId(const QVariant& setting) const

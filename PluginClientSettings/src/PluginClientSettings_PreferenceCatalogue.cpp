@@ -5,6 +5,7 @@
 
 #include "PluginClientSettings_Preferences.h"
 #include "PluginClientSettings_Recipes.h"
+#include "RegistryKey.h"
 #include "Settings.h"
 #include "StructuredPreference.h"
 
@@ -23,6 +24,8 @@ const QString kBuiltInLayer = QStringLiteral("built-in");
 
 QString unknownName(const QString& name) { return QStringLiteral("unknown preference '%1'").arg(name); }
 
+QString readOnly(const QString& name) { return QStringLiteral("'%1' is read-only").arg(name); }
+
 void report(QString* problem, const QString& text)
 {
     if (problem)
@@ -36,6 +39,22 @@ const AnyScalarPreference* findScalar(const QString& name)
             return &row;
     }
     return nullptr;
+}
+
+// Whether the installer wrote the value, under either key path the provider looks in.
+bool registryHolds(const QString& value)
+{
+    return !RegistryKey::value(kRegistryPathWow64, value).isNull() ||
+           !RegistryKey::value(kRegistryPath, value).isNull();
+}
+
+// A scalar preference picks no entry: an argument given to it is a mistake, not something to ignore.
+bool argumentGiven(const QString& name, const QString& argument, QString* problem)
+{
+    if (argument.isEmpty())
+        return false;
+    report(problem, QStringLiteral("'%1' takes no argument").arg(name));
+    return true;
 }
 
 QString signalName(StructuredPreference::ChangeSignal changed)
@@ -204,6 +223,11 @@ bool argumentMissing(const StructuredPreference& row, const QString& argument, Q
     return true;
 }
 
+bool argumentUnexpected(const StructuredPreference& row, const QString& argument, QString* problem)
+{
+    return !row.argument && argumentGiven(QString::fromLatin1(row.name), argument, problem);
+}
+
 // A free-form preference takes any value; the others a value that converts to their type.
 bool wrongType(const StructuredPreference& row, const QVariant& value, QString* problem)
 {
@@ -245,7 +269,8 @@ QVariantMap PluginClientSettings::describe(const ScalarPreference<T>& row) const
         {QStringLiteral("access"), row.writer == WriteRecipe::ReadOnly ? kReadOnly : kReadWrite},
         {QStringLiteral("group"), ClientSettingsStore::groupOf(row.group)},
         {QStringLiteral("key"), *row.key},
-        {QStringLiteral("fallback"), QVariant::fromValue(fallbackOf(row))},
+        {QStringLiteral("fallback"),
+         row.disclosure == Disclosure::Shown ? QVariant::fromValue(fallbackOf(row)) : QVariant()},
         {QStringLiteral("layer"), layerOf(row)},
         {QStringLiteral("signal"), signalName(row.changed)},
         {QStringLiteral("argument"), QString()},
@@ -262,11 +287,11 @@ QString PluginClientSettings::layerOf(const ScalarPreference<T>& row) const
         if (stored.isValid() && (!row.accepts || row.accepts(fromVariant<T>(stored))))
             return kSettingsFileLayer;
     }
-    if (!row.provider || row.source == ProviderSource::BuiltIn)
+    if (!row.provider || !m_defaultSettings || row.source == ProviderSource::BuiltIn)
         return kBuiltInLayer;
     if (row.source == ProviderSource::Registry)
-        return kRegistryLayer;
-    return m_defaultSettings && m_defaultSettings->contains(address) ? kDefaultsFileLayer : kBuiltInLayer;
+        return registryHolds(*row.registryValue) ? kRegistryLayer : kBuiltInLayer;
+    return m_defaultSettings->contains(address) ? kDefaultsFileLayer : kBuiltInLayer;
 }
 
 QVariantMap PluginClientSettings::describe(const StructuredPreference& row) const
@@ -288,13 +313,22 @@ QVariantMap PluginClientSettings::describe(const StructuredPreference& row) cons
 
 QVariant PluginClientSettings::readPreference(const QString& name, const QString& argument, QString* problem)
 {
-    if (const AnyScalarPreference* row = findScalar(name))
-        return std::visit([this](auto* typed) { return callReader(*this, typed->name); }, *row);
+    if (const AnyScalarPreference* row = findScalar(name)) {
+        if (argumentGiven(name, argument, problem))
+            return QVariant();
+        return std::visit(
+            [this](auto* typed) {
+                return typed->disclosure == Disclosure::Shown ? callReader(*this, typed->name) : shownValue(*typed);
+            },
+            *row);
+    }
     const StructuredPreference* row = findStructured(structuredPreferences(), name);
     if (!row) {
         report(problem, unknownName(name));
         return QVariant();
     }
+    if (argumentUnexpected(*row, argument, problem))
+        return QVariant();
     if (row->argument && argument.isEmpty())
         return currentValue(*row);
     return row->read(*this, argument);
@@ -307,9 +341,11 @@ bool PluginClientSettings::writePreference(const QString& name, const QVariant& 
         return std::visit(
             [&](auto* typed) {
                 if (typed->writer == WriteRecipe::ReadOnly) {
-                    report(problem, QStringLiteral("'%1' is read-only").arg(name));
+                    report(problem, readOnly(name));
                     return false;
                 }
+                if (argumentGiven(name, argument, problem))
+                    return false;
                 return callWriter(*this, writerOf(*typed), typed->name, value, problem);
             },
             *row);
@@ -320,10 +356,11 @@ bool PluginClientSettings::writePreference(const QString& name, const QVariant& 
         return false;
     }
     if (!row->write) {
-        report(problem, QStringLiteral("'%1' is read-only").arg(name));
+        report(problem, readOnly(name));
         return false;
     }
-    if (argumentMissing(*row, argument, problem) || wrongType(*row, value, problem))
+    if (argumentMissing(*row, argument, problem) || argumentUnexpected(*row, argument, problem) ||
+        wrongType(*row, value, problem))
         return false;
     row->write(*this, value, argument);
     return true;
@@ -335,10 +372,8 @@ bool PluginClientSettings::resetPreference(const QString& name, const QString& a
         report(problem, QStringLiteral("no settings store"));
         return false;
     }
-    if (const AnyScalarPreference* row = findScalar(name)) {
-        std::visit([this](auto* typed) { reset(*typed); }, *row);
-        return true;
-    }
+    if (const AnyScalarPreference* row = findScalar(name))
+        return std::visit([&](auto* typed) { return reset(*typed, argument, problem); }, *row);
     if (const StructuredPreference* row = findStructured(structuredPreferences(), name))
         return reset(*row, argument, problem);
     report(problem, unknownName(name));
@@ -346,29 +381,37 @@ bool PluginClientSettings::resetPreference(const QString& name, const QString& a
 }
 
 template <typename T>
-void PluginClientSettings::reset(const ScalarPreference<T>& row)
+bool PluginClientSettings::reset(const ScalarPreference<T>& row, const QString& argument, QString* problem)
 {
+    const QString name = QString::fromLatin1(row.name);
+    if (row.writer == WriteRecipe::ReadOnly) {
+        report(problem, readOnly(name));
+        return false;
+    }
+    if (argumentGiven(name, argument, problem))
+        return false;
     const QVariant before = currentValue(row);
     ClientSettingsStore::remove(*m_settings, ClientSettingsStore::groupOf(row.group), *row.key);
     m_settings->sync();
     if (currentValue(row) != before)
         emitIfAny(row.changed);
+    return true;
 }
 
 bool PluginClientSettings::reset(const StructuredPreference& row, const QString& argument, QString* problem)
 {
     if (!row.write) {
-        report(problem, QStringLiteral("'%1' is read-only").arg(QString::fromLatin1(row.name)));
+        report(problem, readOnly(QString::fromLatin1(row.name)));
         return false;
     }
+    if (argumentUnexpected(row, argument, problem))
+        return false;
     const QString& group = ClientSettingsStore::groupOf(row.group);
     const QVariant before = currentValue(row);
     if (argument.isEmpty()) {
-        ClientSettingsStore::remove(*m_settings, group, row.key ? *row.key : QString());
-        m_settings->sync();
+        ClientSettingsStore::removeWhole(*m_settings, group, row.key ? *row.key : QString());
     } else if (!row.key) {
-        ClientSettingsStore::remove(*m_settings, group, argument);
-        m_settings->sync();
+        ClientSettingsStore::removeWhole(*m_settings, group, argument);
     } else {
         const QString entry = row.entry ? row.entry(*this, argument) : argument;
         ClientSettingsStore::update(
@@ -387,8 +430,7 @@ QVariantMap PluginClientSettings::preferenceSnapshot() const
         return values;
     for (const AnyScalarPreference& row : kScalarPreferences) {
         std::visit(
-            [this, &values](auto* typed) { values.insert(QString::fromLatin1(typed->name), currentValue(*typed)); },
-            row);
+            [this, &values](auto* typed) { values.insert(QString::fromLatin1(typed->name), shownValue(*typed)); }, row);
     }
     for (const StructuredPreference& row : structuredPreferences())
         values.insert(QString::fromLatin1(row.name), currentValue(row));
@@ -404,6 +446,15 @@ QVariant PluginClientSettings::currentValue(const ScalarPreference<T>& row) cons
         return QVariant::fromValue(peek(row));
     // The meta-object calls const readers through a non-const object.
     return callReader(*const_cast<PluginClientSettings*>(this), row.name);
+}
+
+template <typename T>
+QVariant PluginClientSettings::shownValue(const ScalarPreference<T>& row) const
+{
+    if (row.disclosure == Disclosure::Shown)
+        return currentValue(row);
+    return m_settings ? ClientSettingsStore::read(*m_settings, ClientSettingsStore::groupOf(row.group), *row.key)
+                      : QVariant();
 }
 
 QVariant PluginClientSettings::currentValue(const StructuredPreference& row) const

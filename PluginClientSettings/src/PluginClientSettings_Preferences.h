@@ -5,16 +5,12 @@
 
 #include "ClientSettingsConstants.h"
 #include "PluginClientSettings.h"
+#include "QtTableRange.h"
 #include "ScalarPreference.h"
-
-#include <QLocale>
 
 #include <variant>
 
 namespace ClientSettingsPreferences {
-
-// A number that names no language of Qt's table cannot make a locale.
-inline bool isKnownLanguage(int language) { return language >= 0 && language <= QLocale::LastLanguage; }
 
 using Provider = DefaultClientSettings;
 using Object = PluginClientSettings;
@@ -154,14 +150,15 @@ constexpr ScalarPreference<int> kVcaAutoUpdateFrequency("vcaAutoUpdateFrequency"
 constexpr ScalarPreference<double> kJoystickPTSpeedRatio("getJoystickPTSpeedRatio", R::Presence, W::Compared, nullptr,
                                                          &kKeyJoystickPTSpeedRatio, nullptr, 1.0,
                                                          &Object::joystickPTSpeedRatioChanged,
-                                                         ProviderSource::DefaultsFile, "setJoystickPTSpeedRation");
+                                                         ProviderSource::DefaultsFile, nullptr,
+                                                         "setJoystickPTSpeedRation");
 // The provider copies the installer's language into the defaults file at every start.
 constexpr ScalarPreference<int> kLanguage("language", R::Guarded, W::Compared, nullptr, &kKeyLanguage,
                                           &Provider::language, {}, &Object::languageChanged, ProviderSource::Registry,
-                                          nullptr, &isKnownLanguage);
+                                          &kRegistryLanguageValue, nullptr, &QtTableRange::isLanguage);
 constexpr ScalarPreference<QString> kHelm2Version("helm2Version", R::PassThrough, W::ReadOnly, nullptr,
                                                   &kKeyHelm2Version, &Provider::helm2Version, {}, nullptr,
-                                                  ProviderSource::Registry);
+                                                  ProviderSource::Registry, &kRegistryClientVersionValue);
 
 // Last login; the password's reader and writer add the cipher to the row's recipes.
 constexpr ScalarPreference<QString> kLastLoginIP("lastLoginIP", R::Guarded, W::Compared, &kGroupLastLogin, &kKeyIP,
@@ -174,7 +171,8 @@ constexpr ScalarPreference<QString> kLastLoginUser("lastLoginUser", R::Guarded, 
                                                    &Object::lastLoginUserChanged);
 constexpr ScalarPreference<QString> kLastLoginPass("lastLoginPass", R::Guarded, W::Compared, &kGroupLastLogin,
                                                    &kKeyPass, &Provider::lastLoginPass, {},
-                                                   &Object::lastLoginPassChanged);
+                                                   &Object::lastLoginPassChanged, ProviderSource::DefaultsFile, nullptr,
+                                                   nullptr, nullptr, Disclosure::StoredTextOnly);
 constexpr ScalarPreference<bool> kLastLoginPasswordHashed("lastLoginPasswordHashed", R::Guarded, W::Compared,
                                                           &kGroupLastLogin, &kKeyPasswordHashed,
                                                           &Provider::lastLoginPasswordHashed, {},
@@ -196,7 +194,7 @@ using AnyScalarPreference =
     std::variant<const ScalarPreference<bool>*, const ScalarPreference<int>*, const ScalarPreference<qint64>*,
                  const ScalarPreference<double>*, const ScalarPreference<QString>*, const ScalarPreference<QDateTime>*>;
 
-// Every scalar preference, in the order the change notification walks them.
+// Every scalar preference, in the order the tools list them.
 constexpr AnyScalarPreference kScalarPreferences[] = {
     &kShowAllCamInfo,
     &kShowCamName,
@@ -248,5 +246,28 @@ constexpr AnyScalarPreference kScalarPreferences[] = {
     &kLastLoginLocalChecked,
     &kLastLoginAutoChecked,
 };
+
+// Whether every row of the table satisfies holds, checked when the table is compiled.
+template <typename Predicate>
+constexpr bool everyRow(Predicate holds)
+{
+    for (const AnyScalarPreference& row : kScalarPreferences) {
+        if (!std::visit(holds, row))
+            return false;
+    }
+    return true;
+}
+
+// The write-back and presence recipes read and store at the top level of the file: a row of theirs with a group
+// would be read in one place and described and reset in another.
+static_assert(everyRow([](auto* row) {
+                  return !row->group || (row->reader != R::WriteBack && row->reader != R::Presence);
+              }),
+              "a write-back or presence row names a group its recipe does not read");
+// describe looks in the registry for the value a registry-sourced row names.
+static_assert(everyRow([](auto* row) {
+                  return (row->source == ProviderSource::Registry) == (row->registryValue != nullptr);
+              }),
+              "a registry-sourced row names no registry value, or another row names one");
 
 } // namespace ClientSettingsPreferences

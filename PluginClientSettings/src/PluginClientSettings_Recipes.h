@@ -8,6 +8,7 @@
 #include "ScalarPreference.h"
 #include "StoreUpdateLock.h"
 #include "VariantConversion.h"
+#include "VariantStreamCheck.h"
 
 namespace ClientSettingsStore {
 
@@ -49,6 +50,15 @@ inline void remove(ISettings& store, const QString& group, const QString& key)
         store.endGroup();
 }
 
+// Removes one whole stored value (an empty key inside a group: the whole group) under the file's update lock, so
+// that an update another client has under way cannot write back afterwards what it read before.
+inline void removeWhole(ISettings& store, const QString& group, const QString& key)
+{
+    const StoreUpdateLock lock(store);
+    remove(store, group, key);
+    store.sync();
+}
+
 // Read-modify-write of one whole stored value (a map of hosts, a list of devices), holding the file's update
 // lock so that no entry another client stored meanwhile is lost: the lock syncs, then the latest value is read,
 // converted and handed to change, which edits it and answers whether to write it back; if so it is written and
@@ -72,15 +82,28 @@ bool update(ISettings& store, const QString& group, const QString& key, Value (*
 inline QVariantMap mapOf(const QVariant& stored) { return stored.toMap(); }
 inline QStringList stringListOf(const QVariant& stored) { return stored.toStringList(); }
 
-// Sets one entry of a stored map (hosts, users, models), keeping the other entries.
-inline void updateMapEntry(ISettings& store, const QString& group, const QString& key, const QString& entry,
-                           const QVariant& value)
+// A value the start-up check of the file would take out again, together with the whole map it sits in
+// (nesting deeper than the check follows, kinds Qt cannot stream safely), is refused instead of stored.
+inline bool isStorable(const QVariant& value, TraceLocation where)
 {
+    if (VariantStreamCheck::isStorable(value))
+        return true;
+    TraceLog::warning("Value could not be read back from the settings file; it is not stored.", where);
+    return false;
+}
+
+// Sets one entry of a stored map (hosts, users, models), keeping the other entries; false when the entry is
+// refused and nothing is written.
+inline bool updateMapEntry(ISettings& store, const QString& group, const QString& key, const QString& entry,
+                           const QVariant& value, TraceLocation where = TraceLocation::here())
+{
+    if (!isStorable(QVariantMap{{entry, value}}, where))
+        return false;
     const auto insert = [&entry, &value](QVariantMap& map) {
         map.insert(entry, value);
         return true;
     };
-    update(store, group, key, &mapOf, insert, [](bool) {});
+    return update(store, group, key, &mapOf, insert, [](bool) {});
 }
 
 } // namespace ClientSettingsStore

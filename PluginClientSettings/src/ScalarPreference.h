@@ -9,15 +9,15 @@ class PluginClientSettings;
 
 // How a preference's reader treats the settings file.
 enum class ReadRecipe {
-    // Store check with a warning; a missing key is answered by the fallback.
+    // A missing key, or a stored value the row does not accept, is answered by the fallback.
     Guarded,
     // The fallback is handed to the store as the default of its read.
     Defaulting,
     // Defaulting, after a sync that picks up what other clients wrote.
     Rereading,
-    // A missing key is answered by the fallback, which is also stored.
+    // A missing key is answered by the fallback, which is also stored. Top-level keys only.
     WriteBack,
-    // A missing key is answered by the fallback; nothing is stored.
+    // A missing key is answered by the fallback; nothing is stored. Top-level keys only.
     Presence,
     // The fallback always answers; the settings file is not read.
     PassThrough,
@@ -43,6 +43,13 @@ enum class ProviderSource {
     BuiltIn,
 };
 
+// Whether the tools may see what a preference's reader answers.
+enum class Disclosure {
+    Shown,
+    // The file holds it encrypted: the tools see only that stored text, never the reader's answer or the fallback.
+    StoredTextOnly,
+};
+
 // One scalar preference, in the manner of one row of a configuration schema:
 // where it lives, what answers when the file does not hold it, and which signal
 // announces a change. Its reader, its writer and the tools all read this row.
@@ -57,8 +64,9 @@ struct ScalarPreference
 
     constexpr ScalarPreference(const char* name, ReadRecipe reader, WriteRecipe writer, const QString* group,
                                const QString* key, ProviderGetter provider, Literal literal, ChangeSignal changed,
-                               ProviderSource source = ProviderSource::DefaultsFile, const char* writerName = nullptr,
-                               Accepts accepts = nullptr)
+                               ProviderSource source = ProviderSource::DefaultsFile,
+                               const QString* registryValue = nullptr, const char* writerName = nullptr,
+                               Accepts accepts = nullptr, Disclosure disclosure = Disclosure::Shown)
         : name(name)
         , reader(reader)
         , writer(writer)
@@ -68,8 +76,10 @@ struct ScalarPreference
         , literal(literal)
         , changed(changed)
         , source(source)
+        , registryValue(registryValue)
         , writerName(writerName)
         , accepts(accepts)
+        , disclosure(disclosure)
     {
     }
 
@@ -86,8 +96,12 @@ struct ScalarPreference
     // Null for a preference whose writer announces nothing.
     ChangeSignal changed;
     ProviderSource source;
+    // Of a registry-sourced preference: the installer's value the provider copies; when the registry lacks it,
+    // the provider's answer is a built-in one.
+    const QString* registryValue;
     // Null for the writer named "set" and the name with its first letter capitalised.
     const char* writerName;
     // Of a guarded reader: a stored value it does not accept answers as an absent one. Null: every value.
     Accepts accepts;
+    Disclosure disclosure;
 };

@@ -3,6 +3,7 @@
 #include "BashCompletion.h"
 #include "HostCommands.h"
 #include "HostHelp.h"
+#include "HostMonitor.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ const QVector<HostCommand> kRows{
      QStringLiteral("With ARGUMENT only that entry. The change signal is emitted when the answer changes."),
      QStringLiteral("reset snapshotFormat"), 1, 2, Needs::Settings,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).reset(arguments); }},
+    {QStringLiteral("monitor"), QStringLiteral("[NAME ...]"),
+     QStringLiteral("prints one JSON line for each change of the named preferences until interrupted"),
+     QStringLiteral("All that have a change signal when none is named; changes made by other processes too.\n"
+                    "SIGINT or SIGTERM ends it with exit code 0; a name without a change signal is exit code 2."),
+     QStringLiteral("monitor micVolume micMute"), 0, HostCommand::kAnyNumber, Needs::Settings,
+     [](const HostContext& context, const QStringList& arguments) { return HostMonitor(*context.settings).run(arguments); }},
     {QStringLiteral("eval"), QStringLiteral("EXPRESSION"),
      QStringLiteral("evaluates JavaScript in the QML engine and prints the result as JSON"),
      QStringLiteral("`clientSettings` and the type's enumerations (PluginClientSettings.NVR_BACKUP) are in scope."),
