@@ -4,6 +4,7 @@
 #include "JsonText.h"
 #include "QmlWarnings.h"
 #include "SecretInput.h"
+#include "ShownValue.h"
 #include "TypedValue.h"
 
 #include "PreferenceCatalogue.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-// Shown masked wherever the host prints values, and read from standard input for `-`.
-const QStringList kSecretPreferences{QStringLiteral("lastLoginPass")};
-const QString kMask = QStringLiteral("********");
+// A secret's VALUE that reads it from standard input.
 const QString kFromStandardInput = QStringLiteral("-");
 const QString kAllPreferences = QStringLiteral("--all");
 // A reader named "getX" is also found as "x".
@@ -36,8 +35,6 @@ const QString kArgument = QStringLiteral("argument");
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
                                                 "QtObject {}\n");
-
-bool isSecret(const QString& name) { return kSecretPreferences.contains(name); }
 
 QString errorsText(const QList<QQmlError>& errors)
 {
@@ -75,7 +72,7 @@ int HostCommands::list(const QStringList& arguments)
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         const QString name = QString::fromLatin1(property.name());
-        entries.append(jsonEntry(name, shownValue(name, property.read(&m_settings))));
+        entries.append(jsonEntry(name, ShownValue::text(name, property.read(&m_settings))));
     }
     HostOutput::print(jsonObject(entries));
     return 0;
@@ -91,7 +88,7 @@ int HostCommands::get(const QStringList& arguments)
     const QVariant value = m_catalogue.readPreference(name, arguments.value(1), &problem);
     if (!problem.isEmpty())
         return HostOutput::error(problem);
-    HostOutput::print(shownValue(name, value));
+    HostOutput::print(ShownValue::text(name, value));
     return 0;
 }
 
@@ -114,7 +111,7 @@ int HostCommands::set(const QStringList& arguments)
     if (!readValueText(name, arguments.last(), &valueText))
         return HostOutput::error(QStringLiteral("cannot set '%1': nothing to read on standard input").arg(name));
     // A secret read from standard input stays out of every message.
-    const QString shownText = isSecret(name) ? kMask : valueText;
+    const QString shownText = ShownValue::isSecret(name) ? ShownValue::mask() : valueText;
     QVariant value;
     QString problem;
     const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
@@ -131,8 +128,8 @@ int HostCommands::describe(const QStringList& arguments)
     if (!describeFor(arguments.at(0), QString(), &description))
         return HostOutput::kFailure;
     const QString name = description.value(QStringLiteral("name")).toString();
-    if (isSecret(name))
-        description.insert(kFallback, description.value(kFallback).toString().isEmpty() ? QString() : kMask);
+    if (ShownValue::isSecret(name))
+        description.insert(kFallback, description.value(kFallback).toString().isEmpty() ? QString() : ShownValue::mask());
     HostOutput::print(JsonText::fromVariant(description));
     return 0;
 }
@@ -224,7 +221,7 @@ bool HostCommands::isReadOnlyProperty(const QString& name) const
 
 bool HostCommands::readValueText(const QString& name, const QString& argument, QString* text) const
 {
-    if (!isSecret(name) || argument != kFromStandardInput) {
+    if (!ShownValue::isSecret(name) || argument != kFromStandardInput) {
         *text = argument;
         return true;
     }
@@ -240,14 +237,7 @@ int HostCommands::listPreferences()
 {
     QStringList entries;
     for (const QString& name : m_catalogue.preferenceNames())
-        entries.append(jsonEntry(name, shownValue(name, m_catalogue.readPreference(name))));
+        entries.append(jsonEntry(name, ShownValue::text(name, m_catalogue.readPreference(name))));
     HostOutput::print(jsonObject(entries));
     return 0;
-}
-
-QString HostCommands::shownValue(const QString& name, const QVariant& value) const
-{
-    if (isSecret(name))
-        return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
-    return JsonText::fromVariant(value);
 }

@@ -38,7 +38,6 @@ private:
     bool isReadOnlyProperty(const QString& name) const;
     bool readValueText(const QString& name, const QString& argument, QString* text) const;
     int listPreferences();
-    QString shownValue(const QString& name, const QVariant& value) const;
 
     QQmlEngine& m_engine;
     QObject& m_settings;
