@@ -45,6 +45,8 @@ private slots:
     void completionOffersCommandsAndNames_data();
     void completionOffersCommandsAndNames();
     void traceInformationOnlyWhenAskedFor();
+    void writesTheFileCannotTakeFail_data();
+    void writesTheFileCannotTakeFail();
 };
 
 namespace {
@@ -516,6 +518,8 @@ void TestPluginHost::describeNamesTheLayerAndResetBringsItBack()
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QVERIFY(!file->contains("SnapshotFormat"));
 
+    // Nothing stored is nothing to remove.
+    QCOMPARE(runHost(environment, {"reset", "snapshotFormat"}).exitCode, 0);
     QCOMPARE(describe("micVolume").value("layer").toString(), QString("built-in"));
     QCOMPARE(describe("helm2Version").value("access").toString(), QString("read-only"));
     QCOMPARE(describe("startupSetting").value("argument").toString(), QString("host"));
@@ -625,6 +629,34 @@ void TestPluginHost::traceInformationOnlyWhenAskedFor()
     QProcessEnvironment asked = quiet;
     asked.insert("ZERVLOG_LEVEL", "3");
     QVERIFY(runProgram(PLUGINHOST_PATH, arguments, asked).err.contains("DefaultClientSettings::GetRegistry"));
+}
+
+void TestPluginHost::writesTheFileCannotTakeFail_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("set") << QStringList{"set", "micVolume", "30"} << QByteArray("pluginhost: cannot set 'micVolume' to 30: ");
+    QTest::newRow("set of an entry") << QStringList{"set", "alarmLayoutSetting", "operator", "{}"}
+                                     << QByteArray("pluginhost: cannot set 'alarmLayoutSetting' to {}: ");
+}
+
+void TestPluginHost::writesTheFileCannotTakeFail()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    // A file where the settings folder should be: nothing below it can be written.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "not a folder");
+    QProcessEnvironment quiet = QProcessEnvironment::systemEnvironment();
+    quiet.remove("ZERVLOG_LEVEL");
+    quiet.remove("ZERVLOG_FILE");
+    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments, quiet);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.startsWith(message), result.err.constData());
+    QVERIFY2(result.err.contains("cannot be written"), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)

@@ -119,6 +119,7 @@ public:
     QVariantMap preferenceSnapshot() const override;
     bool emitPreferenceChanged(const QString& name) override;
     QString settingsFileName() const override;
+    QString writeProblem() const override;
 
     // Hand the object another store or defaults provider; nothing is read or signalled.
     void setSettings(QSharedPointer<ISettings> settings);

@@ -31,6 +31,8 @@ const QString kReaderPrefix = QStringLiteral("get");
 const QString kType = QStringLiteral("type");
 const QString kFallback = QStringLiteral("fallback");
 const QString kArgument = QStringLiteral("argument");
+const QString kLayer = QStringLiteral("layer");
+const QString kSettingsFileLayer = QStringLiteral("settings file");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
@@ -119,7 +121,7 @@ int HostCommands::set(const QStringList& arguments)
         return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
     if (!m_catalogue.writePreference(name, value, argument, &problem))
         return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
-    return 0;
+    return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shownText));
 }
 
 int HostCommands::describe(const QStringList& arguments)
@@ -139,10 +141,13 @@ int HostCommands::reset(const QStringList& arguments)
     QVariantMap description;
     if (!describeFor(arguments.at(0), arguments.value(1), &description))
         return HostOutput::kFailure;
+    // Nothing stored is nothing to remove: the file is left alone.
+    if (arguments.size() == 1 && description.value(kLayer).toString() != kSettingsFileLayer)
+        return 0;
     QString problem;
     if (!m_catalogue.resetPreference(description.value(QStringLiteral("name")).toString(), arguments.value(1), &problem))
         return HostOutput::error(QStringLiteral("cannot reset '%1': %2").arg(arguments.at(0), problem));
-    return 0;
+    return reportWriteProblem(QStringLiteral("cannot reset '%1'").arg(arguments.at(0)));
 }
 
 int HostCommands::eval(const QStringList& arguments)
@@ -231,6 +236,12 @@ bool HostCommands::readValueText(const QString& name, const QString& argument, Q
         return false;
     *text = JsonText::fromVariant(secret);
     return true;
+}
+
+int HostCommands::reportWriteProblem(const QString& failure) const
+{
+    const QString problem = m_catalogue.writeProblem();
+    return problem.isEmpty() ? 0 : HostOutput::error(failure + QStringLiteral(": ") + problem);
 }
 
 int HostCommands::listPreferences()

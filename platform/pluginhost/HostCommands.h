@@ -37,6 +37,8 @@ private:
     bool describeFor(const QString& name, const QString& argument, QVariantMap* description) const;
     bool isReadOnlyProperty(const QString& name) const;
     bool readValueText(const QString& name, const QString& argument, QString* text) const;
+    // 0 when the store wrote the settings file whole, else FAILURE and the store's reason as an error.
+    int reportWriteProblem(const QString& failure) const;
     int listPreferences();
 
     QQmlEngine& m_engine;

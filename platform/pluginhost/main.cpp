@@ -26,9 +26,10 @@
 
 namespace {
 
-// Registry misses and the like are information; the host's own output shows
-// warnings only, unless the caller asks for more.
-constexpr char kHostTraceLevel[] = "2";
+// The trace stand-in's messages stay out of the host's output unless the caller
+// asks for them: registry misses are information, and the failures the warnings
+// tell of (a file that cannot be written) the host reports itself, once.
+constexpr char kHostTraceLevel[] = "1";
 
 // Stands in for the framework's host object; the plug-in only hands it back to the wrapper.
 struct HostHandle
