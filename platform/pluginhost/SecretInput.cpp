@@ -3,11 +3,15 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#if !defined(Q_OS_WIN)
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+#if !defined(Q_OS_WIN)
 // Turns the terminal's echo off for its lifetime, when standard input is one.
 class EchoOff
 {
@@ -37,6 +41,13 @@ private:
     termios m_saved{};
     bool m_terminal;
 };
+#else
+// The console keeps its echo: no prompt, as for a pipe.
+struct EchoOff
+{
+    bool onTerminal() const { return false; }
+};
+#endif
 
 } // namespace
 
