@@ -15,6 +15,7 @@ Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QStri
 
 Settings::Settings(const SettingsFileGate& gate, QObject* parent)
     : m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
+    , m_admitted(m_settings)
 {
 }
 
@@ -40,6 +41,9 @@ void Settings::endGroup()
 
 void Settings::sync()
 {
+    // Qt reads again what other clients wrote, which may be what the gate keeps out; the changes then wait.
+    if (!m_admitted.admitChanged())
+        return;
     // Without changes of its own Qt only reads what other clients wrote.
     if (!hasUnwrittenChanges()) {
         m_settings.sync();
@@ -52,6 +56,7 @@ void Settings::sync()
     for (int i = 0; i < m_groups.size(); ++i)
         m_settings.endGroup();
     writeAtTopLevel();
+    m_admitted.noteCurrent();
     for (const QString& group : qAsConst(m_groups))
         m_settings.beginGroup(group);
     reportWriteProblem();

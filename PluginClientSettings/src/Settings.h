@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdmittedFiles.h"
 #include "CheckedSettingsFile.h"
 #include "ISettings.h"
 
@@ -56,6 +57,7 @@ private:
     void reportWriteProblem() const;
 
     CheckedSettingsFile m_settings;
+    AdmittedFiles m_admitted;
     QStringList m_groups;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
