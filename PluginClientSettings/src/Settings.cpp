@@ -88,13 +88,24 @@ void Settings::endArray() { m_settings.endArray(); }
 
 void Settings::remove(const QString& key)
 {
-    if (m_refusingUpdates > 0)
+    // Qt writes nothing for a removal that finds nothing; kept as a change, it would make the next sync look failed.
+    if (m_refusingUpdates > 0 || !holdsAnythingAt(key))
         return;
     checkBeforeFirstChange();
     m_settings.remove(key);
     const QString removed = fullKey(key);
     m_unwrittenValues.remove(removed);
     m_unwrittenRemovals.append(removed);
+}
+
+bool Settings::holdsAnythingAt(const QString& key)
+{
+    if (m_settings.contains(key))
+        return true;
+    m_settings.beginGroup(key);
+    const bool holdsKeys = !m_settings.allKeys().isEmpty();
+    m_settings.endGroup();
+    return holdsKeys;
 }
 
 QStringList Settings::childKeys() const { return m_settings.childKeys(); }

@@ -49,6 +49,8 @@ public:
 private:
     Settings(const SettingsFileGate& gate, QObject* parent);
 
+    // Whether key, or any key below it as a group, is there to remove.
+    bool holdsAnythingAt(const QString& key);
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
     bool hasUnwrittenChanges() const;
