@@ -25,6 +25,8 @@ private slots:
     void wholeWriteAtTheFileSizeLimitIsKept();
     void interruptedWriteIsRecoveredAtStart_data();
     void interruptedWriteIsRecoveredAtStart();
+    void writeThroughALinkIsCheckedAtItsTarget_data();
+    void writeThroughALinkIsCheckedAtItsTarget();
 };
 
 namespace {
@@ -280,6 +282,62 @@ void TestSettingsStore::interruptedWriteIsRecoveredAtStart()
     QCOMPARE(written->value("Talk/MicVolume").toInt(), 7);
     QVERIFY(!QFile::exists(fileName + ".previous"));
     QCOMPARE(environment.traceLines().filter("the file before that write is put back").size(), putBack ? 1 : 0);
+}
+
+void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<bool>("relative");
+    for (const QString& application : {QString("Quillmarsh"), QString("Default")}) {
+        QTest::newRow(qPrintable(application + ", absolute link")) << application << false;
+        QTest::newRow(qPrintable(application + ", relative link")) << application << true;
+    }
+}
+
+void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget()
+{
+    QFETCH(QString, application);
+    QFETCH(bool, relative);
+    TestEnvironment environment;
+    // A user who keeps the file elsewhere and links it in: Qt writes the link's target and keeps the link.
+    const QString fileName = environment.settingsFilePath(application);
+    const QString target = environment.path() + "/elsewhere/" + application + ".ini";
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kThreeSections);
+    file.close();
+    QVERIFY(QFile::link(relative ? QDir(environment.clientFolder()).relativeFilePath(target) : target, fileName));
+    const auto writeLargeMap = [&application] {
+        if (application == "Default") {
+            DefaultClientSettings defaults;
+            defaults.setValue("StartUp", largeMap());
+            return defaults.writeChecked() == CheckedSettingsFile::Outcome::Written;
+        }
+        QScopedPointer<Settings> store(openStore());
+        store->setValue("StartUp", largeMap());
+        store->sync();
+        return store->writeProblem().isEmpty();
+    };
+
+    {
+        const FileSizeLimit limit(8192);
+        QVERIFY(!writeLargeMap());
+    }
+    QVERIFY(QFileInfo(fileName).isSymLink());
+    // The defaults provider has added the installed values with a whole write of its own before.
+    const QByteArray kept = contentOf(target);
+    QVERIFY2(kept.endsWith("\n[Talk]\nMicVolume=7\n") && kept.contains("\n[LastLogin]\nUser=operator\n") &&
+                 !kept.contains("StartUp"),
+             kept.constData());
+    QVERIFY(!QFileInfo::exists(fileName + ".previous"));
+    QVERIFY(!QFileInfo::exists(target + ".previous"));
+
+    QVERIFY(writeLargeMap());
+    QVERIFY(QFileInfo(fileName).isSymLink());
+    const QSettings written(target, QSettings::IniFormat);
+    QCOMPARE(written.value("StartUp").toMap().size(), 400);
+    QCOMPARE(written.value("Talk/MicVolume").toInt(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
