@@ -29,6 +29,7 @@ private slots:
     void everyFileQtReadsIsListed();
     void validFilesAreLeftAlone();
     void unwritableFolderKeepsValuesForTheSession();
+    void folderAwayForAWhileLosesNoStoredEntry();
     void fullDiskLeavesTheFileWhole();
     void fullDiskLeavesTheDefaultsFileWhole();
     void damagedContentIsCopiedOnceForItsOwner();
@@ -393,11 +394,44 @@ void TestDamagedFiles::unwritableFolderKeepsValuesForTheSession()
     settings.Init(nullptr);
     QSignalSpy changed(&settings, &PluginClientSettings::micVolumeChanged);
     settings.setMicVolume(12);
+    QSignalSpy added(&settings, &PluginClientSettings::addLocalDBResp);
     settings.addLocalDB("/db/session");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(settings.micVolume(), 12);
-    QCOMPARE(settings.localDBList(), QStringList{"/db/session"});
-    QVERIFY(environment.traceLines().filter("cannot be written").size() >= 2);
+    // A whole list built on a file that cannot be read would replace the stored one once the folder is back.
+    QCOMPARE(settings.localDBList(), QStringList());
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.first().first().toBool(), false);
+    QVERIFY(environment.traceLines().filter("cannot be written").size() >= 1);
+    QCOMPARE(environment.traceLines().filter("cannot be locked: ").filter("; the update is not made").size(), 1);
+}
+
+void TestDamagedFiles::folderAwayForAWhileLosesNoStoredEntry()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    settings.addLocalDB("/db/a");
+    settings.setStartupSetting("host-a", QVariantMap{{"layout", "a"}});
+
+    // A file in the folder's place for a while, as a share that went away would leave it: the store reads
+    // nothing, and what is updated meanwhile must not replace what is stored.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir().rename(folder, folder + ".away"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings.addLocalDB("/db/b");
+    settings.setStartupSetting("host-b", QVariantMap{{"layout", "b"}});
+    settings.setMicVolume(12);
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(folder + ".away", folder));
+
+    settings.addLocalDB("/db/c");
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), (QStringList{"/db/a", "/db/c"}));
+    QCOMPARE(file->value("StartUp").toMap().keys(), QStringList{"host-a"});
+    QCOMPARE(file->value("Talk/MicVolume").toInt(), 12);
 }
 
 void TestDamagedFiles::fullDiskLeavesTheFileWhole()

@@ -4,10 +4,20 @@
 #include "Settings.h"
 #include "TraceLog.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Long enough for many other clients' whole writes on a loaded machine.
 constexpr int kWaitMs = 10000;
+
+// Qt reads a file it cannot reach as empty: a whole value built on that would replace the stored one once the
+// file is back.
+bool fileIsReachable(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    return QFileInfo(file.absolutePath()).isDir() && (!file.exists() || file.isReadable());
+}
 
 } // namespace
 
@@ -32,7 +42,7 @@ void StoreUpdateLock::lock(Settings& settings)
     if (m_lock->state() == FileLock::State::Held)
         return;
     // Where there can be no lock it excludes nobody, and the update goes ahead; the checked write still guards the file.
-    const bool refused = m_lock->state() == FileLock::State::Refused;
+    const bool refused = m_lock->state() == FileLock::State::Refused || !fileIsReachable(settings.fileName());
     if (refused) {
         m_refusingStore = &settings;
         settings.beginRefusingChanges();

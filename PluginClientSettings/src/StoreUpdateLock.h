@@ -17,7 +17,9 @@ class Settings;
 //
 // When another client keeps the lock beyond the wait limit the update must not
 // be written: held() answers false, a level-2 trace says so, and the store
-// ignores every change made while this object lives. Where there can be no lock
+// ignores every change made while this object lives; so it does when the file
+// cannot be reached (its folder is gone or no folder), which Qt reads as empty.
+// Where there can be no lock
 // at all (no lock file can be made, or something other than a regular file is
 // in its place) it excludes nobody: the update goes ahead, with a level-2 trace.
 class StoreUpdateLock
