@@ -403,7 +403,7 @@ void TestDamagedFiles::unwritableFolderKeepsValuesForTheSession()
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.first().first().toBool(), false);
     QVERIFY(environment.traceLines().filter("cannot be written").size() >= 1);
-    QCOMPARE(environment.traceLines().filter("cannot be locked: ").filter("; the update is not made").size(), 1);
+    QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
 }
 
 void TestDamagedFiles::folderAwayForAWhileLosesNoStoredEntry()
