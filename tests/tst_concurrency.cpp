@@ -27,6 +27,7 @@ private slots:
     void clientThatTakesTheLockBackDoesNotStarveOthers();
     void updateWithoutTheLockWritesNothing();
     void updateWithoutTheLockAnswersFailure();
+    void updateWhoseFolderGoesUnderTheLockIsRefused();
     void lockFileThatIsNoRegularFileIsNeverOpened_data();
     void lockFileThatIsNoRegularFileIsNeverOpened();
 };
@@ -226,6 +227,34 @@ void TestConcurrency::updateWithoutTheLockWritesNothing()
     store.reset();
     QVERIFY(fileText().contains("[Talk]\nMicVolume=9\n"));
     QCOMPARE(environment.traceLines().filter("is written without its lock").size(), 1);
+}
+
+void TestConcurrency::updateWhoseFolderGoesUnderTheLockIsRefused()
+{
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(
+        new Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh"));
+    store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a", 1}});
+    store->sync();
+    const QString folder = environment.clientFolder();
+    {
+        // The folder goes once the lock is held (here by an enclosing update): the read finds nothing.
+        const StoreUpdateLock outer(*store);
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const StoreUpdateLock update(*store);
+        QVERIFY(!update.held());
+        store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/b", 1}});
+        store->sync();
+    }
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(folder + ".away", folder));
+    store.reset();
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), QStringList{"/a"});
+    QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
 }
 
 void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened_data()
