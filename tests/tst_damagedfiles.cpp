@@ -33,6 +33,7 @@ private slots:
     void fullDiskLeavesTheFileWhole();
     void fullDiskLeavesTheDefaultsFileWhole();
     void damagedContentIsCopiedOnceForItsOwner();
+    void fullDiskLeavesNoEmptyCopy();
     void passwordAppearsNowhere();
 };
 
@@ -505,6 +506,26 @@ void TestDamagedFiles::damagedContentIsCopiedOnceForItsOwner()
     }
     QCOMPARE(environment.traceLines().filter("a copy is kept as").size(), 2);
     QCOMPARE(environment.traceLines().filter("is kept from before").size(), 2);
+}
+
+void TestDamagedFiles::fullDiskLeavesNoEmptyCopy()
+{
+    TestEnvironment environment;
+    const QByteArray damaged("[General]\nshowCamName=false\n\n[LastLogin]\nIP=10.0.0.1\nUser=operator\nPa");
+    environment.writeSettingsFile(damaged);
+    // Three starts on a full disk, a file-size limit of 0 standing in for it, then one with room again.
+    for (const char* limit : {"0", "0", "0", "unlimited"}) {
+        QProcess host;
+        host.start("/bin/sh", {"-c", QString("trap '' XFSZ; ulimit -f %1; exec '%2' --settings-dir '%3' set micVolume 5")
+                                         .arg(QLatin1String(limit), PLUGINHOST_PATH, environment.path())});
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    }
+    QCOMPARE(damagedCopies(environment).size(), 1);
+    QFile copy(environment.clientFolder() + "/" + damagedCopies(environment).first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(environment.traceLines().filter("a copy is kept as").size(), 1);
 }
 
 void TestDamagedFiles::passwordAppearsNowhere()
