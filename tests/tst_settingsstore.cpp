@@ -1,10 +1,12 @@
 #include "DefaultClientSettings.h"
 #include "Settings.h"
+#include "StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -27,6 +29,7 @@ private slots:
     void interruptedWriteIsRecoveredAtStart();
     void writeThroughALinkIsCheckedAtItsTarget_data();
     void writeThroughALinkIsCheckedAtItsTarget();
+    void unwrittenWholeValueKeepsOtherClientsEntries();
 };
 
 namespace {
@@ -338,6 +341,36 @@ void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget()
     const QSettings written(target, QSettings::IniFormat);
     QCOMPARE(written.value("StartUp").toMap().size(), 400);
     QCOMPARE(written.value("Talk/MicVolume").toInt(), 7);
+}
+
+void TestSettingsStore::unwrittenWholeValueKeepsOtherClientsEntries()
+{
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(openStore());
+    store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a0", 1}});
+    store->setValue("Bookmark", QString(2000, QLatin1Char('b')));
+    store->sync();
+    {
+        // An update the full disk cuts short: its whole map stays pending in this client.
+        const FileSizeLimit limit(1024);
+        const StoreUpdateLock update(*store);
+        QVariantMap map = store->value("LocalDB/LocalDBPath").toMap();
+        map.insert("/a1", 1);
+        store->setValue("LocalDB/LocalDBPath", map);
+        store->sync();
+    }
+    QVERIFY(!store->writeProblem().isEmpty());
+    // With room again another client adds its entry, then this one writes what it kept.
+    QProcess other;
+    other.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", "clientSettings.addLocalDB('/b')"});
+    QVERIFY(other.waitForFinished(30000));
+    store->sync();
+    QCOMPARE(store->writeProblem(), QString());
+    store.reset();
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QVERIFY(file->value("LocalDB/LocalDBPath").toMap().contains("/a1"));
+    QEXPECT_FAIL("", "a whole value whose write failed stays pending and replaces the one stored meanwhile", Continue);
+    QVERIFY(file->value("LocalDB/LocalDBPath").toMap().contains("/b"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
