@@ -1,3 +1,4 @@
+#include "FileLock.h"
 #include "ForeignLock.h"
 #include "PluginClientSettings.h"
 #include "Settings.h"
@@ -11,6 +12,8 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Several clients on one settings file: killed in the middle of writing, or
 // writing at the same time.
@@ -27,8 +30,11 @@ private slots:
     void clientThatTakesTheLockBackDoesNotStarveOthers();
     void updateWithoutTheLockWritesNothing();
     void updateWithoutTheLockAnswersFailure();
+    void updateWhoseFolderGoesUnderTheLockIsRefused();
     void lockFileThatIsNoRegularFileIsNeverOpened_data();
     void lockFileThatIsNoRegularFileIsNeverOpened();
+    void lockFileThatIsNoRegularFileStillExcludes_data();
+    void lockFileThatIsNoRegularFileStillExcludes();
 };
 
 namespace {
@@ -40,6 +46,59 @@ QProcess* startHost(const TestEnvironment& environment, const QString& script)
     host->start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", script});
     return host;
 }
+
+// Something other than a regular file where the update lock's file should be.
+void putInLockFilePlace(const QString& kind, const QByteArray& lockFile)
+{
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(lockFile.constData(), 0600), 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", QFile::decodeName(lockFile)));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(QFile::decodeName(lockFile)));
+    else
+        QVERIFY(QFile::link("/nonexistent-folder/lock", QFile::decodeName(lockFile)));
+}
+
+// Another client's try for a lock: a process forked before this one holds it (holders in one process share it),
+// which tries when told to.
+class OtherClient
+{
+public:
+    explicit OtherClient(const QByteArray& lockFile)
+    {
+        if (pipe(m_go) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Told to go, or to end when this end of the pipe closes.
+            ::close(m_go[1]);
+            char byte = 0;
+            _exit(::read(m_go[0], &byte, 1) == 1 ? int(FileLock(QFile::decodeName(lockFile), 0).state()) : 99);
+        }
+        ::close(m_go[0]);
+    }
+    ~OtherClient()
+    {
+        ::close(m_go[1]);
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+
+    FileLock::State tryLock()
+    {
+        const char byte = 0;
+        int status = 0;
+        if (m_pid <= 0 || ::write(m_go[1], &byte, 1) != 1 || waitpid(m_pid, &status, 0) != m_pid)
+            return FileLock::State::Unavailable;
+        m_pid = -1;
+        return FileLock::State(WEXITSTATUS(status));
+    }
+
+private:
+    int m_go[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
 
 int killRounds()
 {
@@ -228,11 +287,41 @@ void TestConcurrency::updateWithoutTheLockWritesNothing()
     QCOMPARE(environment.traceLines().filter("is written without its lock").size(), 1);
 }
 
+void TestConcurrency::updateWhoseFolderGoesUnderTheLockIsRefused()
+{
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(
+        new Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh"));
+    store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a", 1}});
+    store->sync();
+    const QString folder = environment.clientFolder();
+    {
+        // The folder goes once the lock is held (here by an enclosing update): the read finds nothing.
+        const StoreUpdateLock outer(*store);
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const StoreUpdateLock update(*store);
+        QVERIFY(!update.held());
+        store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/b", 1}});
+        store->sync();
+    }
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(folder + ".away", folder));
+    store.reset();
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), QStringList{"/a"});
+    QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
+}
+
 void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("FIFO") << "fifo";
     QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to nothing") << "dangling";
 }
 
 void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened()
@@ -240,12 +329,8 @@ void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened()
     QFETCH(QString, kind);
     TestEnvironment environment;
     const QByteArray lockFile = QFile::encodeName(environment.settingsFilePath() + ".update-lock");
-    if (kind == "fifo")
-        QCOMPARE(mkfifo(lockFile.constData(), 0600), 0);
-    else
-        QVERIFY(QFile::link("/dev/zero", QFile::decodeName(lockFile)));
-    // Opening a FIFO for reading blocks until a writer comes. Such a lock excludes nobody: the host writes
-    // without it, and says so.
+    putInLockFilePlace(kind, lockFile);
+    // Opening a FIFO for reading blocks until a writer comes: it is never opened, and the folder is locked instead.
     QScopedPointer<QProcess> host(startHost(environment, "clientSettings.micVolume = 5; clientSettings.addLocalDB('/db/x');"
                                                          "clientSettings.localDBList.length"));
     QVERIFY(host->waitForFinished(60000));
@@ -253,11 +338,28 @@ void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened()
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QCOMPARE(file->value("Talk/MicVolume").toInt(), 5);
     const QStringList lines = environment.traceLines();
-    QCOMPARE(lines.filter("is written without its lock, which cannot be had: it is not a regular file").size(), 2);
-    QCOMPARE(lines.filter("cannot be locked: it is not a regular file; the update goes ahead without the lock").size(), 1);
+    QVERIFY2(lines.filter(" 2 ").isEmpty(), qPrintable(lines.join('\n')));
     struct stat status {};
     QCOMPARE(lstat(lockFile.constData(), &status), 0);
     QVERIFY(!S_ISREG(status.st_mode));
+}
+
+void TestConcurrency::lockFileThatIsNoRegularFileStillExcludes_data() { lockFileThatIsNoRegularFileIsNeverOpened_data(); }
+
+void TestConcurrency::lockFileThatIsNoRegularFileStillExcludes()
+{
+    QFETCH(QString, kind);
+    TestEnvironment environment;
+    const QByteArray lockFile = QFile::encodeName(environment.settingsFilePath() + ".update-lock");
+    putInLockFilePlace(kind, lockFile);
+    // Such a lock excluded nobody: every client updated its whole maps at once and overwrote the others' entries.
+    {
+        OtherClient other(lockFile);
+        const FileLock held(QFile::decodeName(lockFile), 0);
+        QCOMPARE(held.state(), FileLock::State::Held);
+        QCOMPARE(other.tryLock(), FileLock::State::Refused);
+    }
+    QCOMPARE(OtherClient(lockFile).tryLock(), FileLock::State::Held);
 }
 
 // The settings object's whole-value operations answer the refused update as a failure and announce no change.

@@ -33,9 +33,11 @@ private slots:
     void changedFilesPassTheGateBeforeEverySync();
     void validFilesAreLeftAlone();
     void unwritableFolderKeepsValuesForTheSession();
+    void folderAwayForAWhileLosesNoStoredEntry();
     void fullDiskLeavesTheFileWhole();
     void fullDiskLeavesTheDefaultsFileWhole();
     void damagedContentIsCopiedOnceForItsOwner();
+    void fullDiskLeavesNoEmptyCopy();
     void passwordAppearsNowhere();
 };
 
@@ -473,11 +475,44 @@ void TestDamagedFiles::unwritableFolderKeepsValuesForTheSession()
     settings.Init(nullptr);
     QSignalSpy changed(&settings, &PluginClientSettings::micVolumeChanged);
     settings.setMicVolume(12);
+    QSignalSpy added(&settings, &PluginClientSettings::addLocalDBResp);
     settings.addLocalDB("/db/session");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(settings.micVolume(), 12);
-    QCOMPARE(settings.localDBList(), QStringList{"/db/session"});
-    QVERIFY(environment.traceLines().filter("cannot be written").size() >= 2);
+    // A whole list built on a file that cannot be read would replace the stored one once the folder is back.
+    QCOMPARE(settings.localDBList(), QStringList());
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.first().first().toBool(), false);
+    QVERIFY(environment.traceLines().filter("cannot be written").size() >= 1);
+    QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
+}
+
+void TestDamagedFiles::folderAwayForAWhileLosesNoStoredEntry()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    settings.addLocalDB("/db/a");
+    settings.setStartupSetting("host-a", QVariantMap{{"layout", "a"}});
+
+    // A file in the folder's place for a while, as a share that went away would leave it: the store reads
+    // nothing, and what is updated meanwhile must not replace what is stored.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir().rename(folder, folder + ".away"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings.addLocalDB("/db/b");
+    settings.setStartupSetting("host-b", QVariantMap{{"layout", "b"}});
+    settings.setMicVolume(12);
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().rename(folder + ".away", folder));
+
+    settings.addLocalDB("/db/c");
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), (QStringList{"/db/a", "/db/c"}));
+    QCOMPARE(file->value("StartUp").toMap().keys(), QStringList{"host-a"});
+    QCOMPARE(file->value("Talk/MicVolume").toInt(), 12);
 }
 
 void TestDamagedFiles::fullDiskLeavesTheFileWhole()
@@ -551,6 +586,26 @@ void TestDamagedFiles::damagedContentIsCopiedOnceForItsOwner()
     }
     QCOMPARE(environment.traceLines().filter("a copy is kept as").size(), 2);
     QCOMPARE(environment.traceLines().filter("is kept from before").size(), 2);
+}
+
+void TestDamagedFiles::fullDiskLeavesNoEmptyCopy()
+{
+    TestEnvironment environment;
+    const QByteArray damaged("[General]\nshowCamName=false\n\n[LastLogin]\nIP=10.0.0.1\nUser=operator\nPa");
+    environment.writeSettingsFile(damaged);
+    // Three starts on a full disk, a file-size limit of 0 standing in for it, then one with room again.
+    for (const char* limit : {"0", "0", "0", "unlimited"}) {
+        QProcess host;
+        host.start("/bin/sh", {"-c", QString("trap '' XFSZ; ulimit -f %1; exec '%2' --settings-dir '%3' set micVolume 5")
+                                         .arg(QLatin1String(limit), PLUGINHOST_PATH, environment.path())});
+        QVERIFY(host.waitForFinished(30000));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    }
+    QCOMPARE(damagedCopies(environment).size(), 1);
+    QFile copy(environment.clientFolder() + "/" + damagedCopies(environment).first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(environment.traceLines().filter("a copy is kept as").size(), 1);
 }
 
 void TestDamagedFiles::passwordAppearsNowhere()

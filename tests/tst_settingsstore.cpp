@@ -1,10 +1,12 @@
 #include "DefaultClientSettings.h"
 #include "Settings.h"
+#include "StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -27,6 +29,9 @@ private slots:
     void wholeWriteAtTheFileSizeLimitIsKept();
     void interruptedWriteIsRecoveredAtStart_data();
     void interruptedWriteIsRecoveredAtStart();
+    void writeThroughALinkIsCheckedAtItsTarget_data();
+    void writeThroughALinkIsCheckedAtItsTarget();
+    void unwrittenWholeValueKeepsOtherClientsEntries();
 };
 
 namespace {
@@ -307,6 +312,92 @@ void TestSettingsStore::interruptedWriteIsRecoveredAtStart()
     QCOMPARE(written->value("Talk/MicVolume").toInt(), 7);
     QVERIFY(!QFile::exists(fileName + ".previous"));
     QCOMPARE(environment.traceLines().filter("the file before that write is put back").size(), putBack ? 1 : 0);
+}
+
+void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<bool>("relative");
+    for (const QString& application : {QString("Quillmarsh"), QString("Default")}) {
+        QTest::newRow(qPrintable(application + ", absolute link")) << application << false;
+        QTest::newRow(qPrintable(application + ", relative link")) << application << true;
+    }
+}
+
+void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget()
+{
+    QFETCH(QString, application);
+    QFETCH(bool, relative);
+    TestEnvironment environment;
+    // A user who keeps the file elsewhere and links it in: Qt writes the link's target and keeps the link.
+    const QString fileName = environment.settingsFilePath(application);
+    const QString target = environment.path() + "/elsewhere/" + application + ".ini";
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kThreeSections);
+    file.close();
+    QVERIFY(QFile::link(relative ? QDir(environment.clientFolder()).relativeFilePath(target) : target, fileName));
+    const auto writeLargeMap = [&application] {
+        if (application == "Default") {
+            DefaultClientSettings defaults;
+            defaults.setValue("StartUp", largeMap());
+            return defaults.writeChecked() == CheckedSettingsFile::Outcome::Written;
+        }
+        QScopedPointer<Settings> store(openStore());
+        store->setValue("StartUp", largeMap());
+        store->sync();
+        return store->writeProblem().isEmpty();
+    };
+
+    {
+        const FileSizeLimit limit(8192);
+        QVERIFY(!writeLargeMap());
+    }
+    QVERIFY(QFileInfo(fileName).isSymLink());
+    // The defaults provider has added the installed values with a whole write of its own before.
+    const QByteArray kept = contentOf(target);
+    QVERIFY2(kept.endsWith("\n[Talk]\nMicVolume=7\n") && kept.contains("\n[LastLogin]\nUser=operator\n") &&
+                 !kept.contains("StartUp"),
+             kept.constData());
+    QVERIFY(!QFileInfo::exists(fileName + ".previous"));
+    QVERIFY(!QFileInfo::exists(target + ".previous"));
+
+    QVERIFY(writeLargeMap());
+    QVERIFY(QFileInfo(fileName).isSymLink());
+    const QSettings written(target, QSettings::IniFormat);
+    QCOMPARE(written.value("StartUp").toMap().size(), 400);
+    QCOMPARE(written.value("Talk/MicVolume").toInt(), 7);
+}
+
+void TestSettingsStore::unwrittenWholeValueKeepsOtherClientsEntries()
+{
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(openStore());
+    store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a0", 1}});
+    store->setValue("Bookmark", QString(2000, QLatin1Char('b')));
+    store->sync();
+    {
+        // An update the full disk cuts short: its whole map stays pending in this client.
+        const FileSizeLimit limit(1024);
+        const StoreUpdateLock update(*store);
+        QVariantMap map = store->value("LocalDB/LocalDBPath").toMap();
+        map.insert("/a1", 1);
+        store->setValue("LocalDB/LocalDBPath", map);
+        store->sync();
+    }
+    QVERIFY(!store->writeProblem().isEmpty());
+    // With room again another client adds its entry, then this one writes what it kept.
+    QProcess other;
+    other.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", "clientSettings.addLocalDB('/b')"});
+    QVERIFY(other.waitForFinished(30000));
+    store->sync();
+    QCOMPARE(store->writeProblem(), QString());
+    store.reset();
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QVERIFY(file->value("LocalDB/LocalDBPath").toMap().contains("/a1"));
+    QEXPECT_FAIL("", "a whole value whose write failed stays pending and replaces the one stored meanwhile", Continue);
+    QVERIFY(file->value("LocalDB/LocalDBPath").toMap().contains("/b"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -31,8 +31,20 @@ const QString kPreviousSuffix = QStringLiteral(".previous");
 const QString kUpdateLockSuffix = QStringLiteral(".update-lock");
 // As long as an update waits: a writer waits behind the updates of other clients.
 constexpr int kLockWaitMs = 10000;
+// Qt's QSaveFile follows a chain of links this long to the file it replaces.
+constexpr int kLinkDepth = 128;
 // With less than this free after a write, the disk may have filled up during it.
 constexpr qint64 kNearlyFullBytes = 64 * 1024 * 1024;
+
+// The file a write replaces: QSaveFile writes a link's final target and keeps the link, so the previous file is
+// kept, checked and put back there.
+QString writtenFileName(const QString& fileName)
+{
+    QFileInfo file(fileName);
+    for (int depth = 1; depth < kLinkDepth && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? fileName : file.filePath();
+}
 
 // A second name for the file's content; costs no space, so it works on a full disk.
 bool hardLink(const QString& target, const QString& link)
@@ -226,7 +238,7 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeChecked()
 
 CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refusal)
 {
-    const QString name = fileName();
+    const QString name = writtenFileName(fileName());
     // After one wait in vain, later writes only try: each would stop the client as long again.
     const FileLock lock(updateLockFileName(), m_lockRefused ? 0 : kLockWaitMs);
     m_lockRefused = lock.state() == FileLock::State::Refused;
@@ -290,12 +302,13 @@ void CheckedSettingsFile::traceWrittenWithoutLock(const QString& problem) const
 
 bool CheckedSettingsFile::recoverInterruptedWrite(const QString& fileName)
 {
-    const QString previous = fileName + kPreviousSuffix;
+    const QString written = writtenFileName(fileName);
+    const QString previous = written + kPreviousSuffix;
     if (!QFileInfo::exists(previous))
         return false;
     // Refused: the writer that kept it is alive and finishes its own write.
     const FileLock lock(fileName + kUpdateLockSuffix, kLockWaitMs);
-    return lock.state() != FileLock::State::Refused && QFileInfo::exists(previous) && recoverFromPrevious(fileName);
+    return lock.state() != FileLock::State::Refused && QFileInfo::exists(previous) && recoverFromPrevious(written);
 }
 
 bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)

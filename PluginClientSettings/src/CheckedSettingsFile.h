@@ -11,7 +11,8 @@
 //
 // A checked write holds the file's update lock, keeps the previous file under a
 // second name ("<file>.previous") until the new one is known whole, and puts it
-// back when the new one is not. Whether the write was whole is decided from the
+// back when the new one is not. A file that is a link is written, as Qt writes
+// it, at the link's target, and kept and put back there. Whether the write was whole is decided from the
 // write itself, never from status(), which keeps its first error for the
 // object's life. At construction a ".previous" left by a writer that stopped
 // half-way is recovered from.

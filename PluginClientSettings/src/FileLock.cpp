@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -67,6 +68,10 @@ void unlockByte(Handle handle, qint64 byte)
 }
 
 void closeFile(Handle handle) { CloseHandle(handle); }
+
+Handle openFolderOf(const QString&) { return kNoHandle; }
+
+bool tryLockFolder(Handle) { return false; }
 #else
 using Handle = int;
 constexpr Handle kNoHandle = -1;
@@ -132,6 +137,16 @@ bool lockIsTaken() { return errno == EAGAIN || errno == EACCES || errno == EINTR
 void unlockByte(Handle fd, qint64 byte) { setByteLock(fd, byte, F_UNLCK); }
 
 void closeFile(Handle fd) { ::close(fd); }
+
+// Something other than a regular file in the lock file's place would exclude nobody: the folder is locked instead,
+// which every client finds the same and which can be locked without being written.
+Handle openFolderOf(const QString& fileName)
+{
+    return ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool tryLockFolder(Handle fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 #endif
 
 struct Holding
@@ -147,10 +162,11 @@ QHash<QString, Holding>& holdings()
     return table;
 }
 
-bool waitForByte(Handle handle, qint64 byte, const QDeadlineTimer& deadline, QString* problem)
+template <typename TryLock>
+bool waitFor(const TryLock& tryLock, const QDeadlineTimer& deadline, QString* problem)
 {
     for (;;) {
-        if (tryLockByte(handle, byte))
+        if (tryLock())
             return true;
         if (!lockIsTaken()) {
             *problem = systemError();
@@ -196,15 +212,25 @@ QString FileLock::problem() const { return m_problem; }
 
 void FileLock::acquire(int waitMs)
 {
-    const Handle handle = openRegularFile(m_lockFileName, &m_problem);
+    Handle handle = openRegularFile(m_lockFileName, &m_problem);
+    const QFileInfo inPlace(m_lockFileName);
+    const bool onFolder = handle == kNoHandle && (inPlace.isSymLink() || (inPlace.exists() && !inPlace.isFile()));
+    if (onFolder)
+        handle = openFolderOf(m_lockFileName);
     if (handle == kNoHandle) {
         m_state = State::Unavailable;
         return;
     }
     const QDeadlineTimer deadline(waitMs);
-    const bool locked = waitForByte(handle, kTurnstileByte, deadline, &m_problem) &&
-                        waitForByte(handle, kLockByte, deadline, &m_problem);
-    unlockByte(handle, kTurnstileByte);
+    bool locked = false;
+    if (onFolder) {
+        // Served in no order: a turnstile needs the lock file's bytes.
+        locked = waitFor([handle] { return tryLockFolder(handle); }, deadline, &m_problem);
+    } else {
+        locked = waitFor([handle] { return tryLockByte(handle, kTurnstileByte); }, deadline, &m_problem) &&
+                 waitFor([handle] { return tryLockByte(handle, kLockByte); }, deadline, &m_problem);
+        unlockByte(handle, kTurnstileByte);
+    }
     if (!locked) {
         closeFile(handle);
         if (m_problem.isEmpty())

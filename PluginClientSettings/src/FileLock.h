@@ -8,7 +8,9 @@
 // on its way to the lock and holds it while it waits for the lock, so the next
 // one in line takes the lock when it is released, and a holder that asks again
 // at once waits at the turnstile with the others. Holders in one process share
-// it: the first takes it from the system, the last releases it.
+// it: the first takes it from the system, the last releases it. Where something
+// other than a regular file is in the lock file's place (a FIFO, a folder, a
+// link to neither), the folder beside it is locked instead, in no order.
 class FileLock
 {
 public:
@@ -17,7 +19,8 @@ public:
         // Another client kept it beyond the wait limit.
         Refused,
         // There can be no lock: the lock file cannot be created (its folder is missing or unwritable), or
-        // something other than a regular file is in its place. It excludes nobody, this client included.
+        // something other than a regular file is in its place and its folder cannot be locked either. It
+        // excludes nobody, this client included.
         Unavailable,
     };
 

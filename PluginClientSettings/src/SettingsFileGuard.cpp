@@ -103,8 +103,10 @@ QString SettingsFileGuard::writeOwnerOnlyCopy(const QString& fileName, const QBy
     if (fd < 0 || !copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
         return QString();
 #endif
+    // Opened from its descriptor, the copy has no name of its own: a failed one is removed by its name.
     if (copy.write(content) != content.size() || !copy.flush()) {
-        copy.remove();
+        copy.close();
+        QFile::remove(copyName);
         return QString();
     }
     return copyName;

@@ -17,9 +17,11 @@ class Settings;
 //
 // When another client keeps the lock beyond the wait limit the update must not
 // be written: held() answers false, a level-2 trace says so, and the store
-// ignores every change made while this object lives. Where there can be no lock
-// at all (no lock file can be made, or something other than a regular file is
-// in its place) it excludes nobody: the update goes ahead, with a level-2 trace.
+// ignores every change made while this object lives. So it does when the file
+// cannot be reached at the read (its folder gone or no folder), which Qt reads
+// as empty. Where there can be no lock at all (something other than a regular
+// file is in its place) it excludes nobody: the update goes ahead, with a
+// level-2 trace.
 class StoreUpdateLock
 {
 public:
@@ -34,6 +36,8 @@ public:
 
 private:
     void lock(Settings& settings);
+    void checkRead(Settings& settings);
+    void refuse(Settings& settings, const QString& problem);
 
     Settings* m_refusingStore = nullptr;
     std::unique_ptr<FileLock> m_lock;
