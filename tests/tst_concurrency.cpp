@@ -260,7 +260,9 @@ void TestConcurrency::updateWithoutTheLockWritesNothing()
         store->sync();
     }
     QCOMPARE(store->value("LocalDB/LocalDBPath").toMap().size(), 0);
-    QCOMPARE(store->writeProblem(), QString());
+    QVERIFY2(store->writeProblem().endsWith("cannot be written: the update is not made: it cannot be locked: another "
+                                            "client held it for longer than 10000 ms"),
+             qPrintable(store->writeProblem()));
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().size(), 0);
     const QStringList warnings = environment.traceLines().filter(" 2 ");

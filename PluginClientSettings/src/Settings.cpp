@@ -112,11 +112,20 @@ QStringList Settings::childKeys() const { return m_settings.childKeys(); }
 
 QString Settings::fileName() const { return m_settings.fileName(); }
 
-QString Settings::writeProblem() const { return m_lastWriteFailed ? m_settings.writeProblem() : QString(); }
+QString Settings::writeProblem() const
+{
+    if (!m_refusedUpdate.isEmpty())
+        return m_refusedUpdate;
+    return m_lastWriteFailed ? m_settings.writeProblem() : QString();
+}
 
 QString Settings::updateLockFileName() const { return m_settings.updateLockFileName(); }
 
-void Settings::beginRefusingChanges() { ++m_refusingUpdates; }
+void Settings::beginRefusingChanges(const QString& why)
+{
+    ++m_refusingUpdates;
+    m_refusedUpdate = QStringLiteral("%1 cannot be written: the update is not made: it %2").arg(fileName(), why);
+}
 
 void Settings::endRefusingChanges() { --m_refusingUpdates; }
 
@@ -138,6 +147,8 @@ bool Settings::hasUnwrittenChanges() const { return !m_unwrittenValues.isEmpty()
 
 void Settings::writeAtTopLevel()
 {
+    // This write's outcome is what writeProblem() tells from now on.
+    m_refusedUpdate.clear();
     // Qt forgets the changes of a write it believes complete: set them again after one that was cut short.
     if (m_lastWriteFailed)
         reapplyUnwritten();

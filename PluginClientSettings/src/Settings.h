@@ -42,8 +42,8 @@ public:
     // The lock an update of a whole stored value holds.
     QString updateLockFileName() const;
     // While an update could not have the lock, its changes are ignored: they were made from a value
-    // that may be older than the file's.
-    void beginRefusingChanges();
+    // that may be older than the file's. writeProblem() tells why until the next whole write.
+    void beginRefusingChanges(const QString& why);
     void endRefusingChanges();
 
 private:
@@ -64,6 +64,7 @@ private:
     bool m_changed = false;
     bool m_lastWriteFailed = false;
     int m_refusingUpdates = 0;
+    QString m_refusedUpdate;
     // What changed since the file last took a complete write.
     QVariantMap m_unwrittenValues;
     QStringList m_unwrittenRemovals;

@@ -69,6 +69,6 @@ void StoreUpdateLock::checkRead(Settings& settings)
 void StoreUpdateLock::refuse(Settings& settings, const QString& problem)
 {
     m_refusingStore = &settings;
-    settings.beginRefusingChanges();
+    settings.beginRefusingChanges(problem);
     traceUpdate(settings, problem, "the update is not made");
 }
