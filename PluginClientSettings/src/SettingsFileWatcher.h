@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFileSystemWatcher>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
+
+class SharedFileWatcher;
 
 // Tells when files that other processes rewrite have changed. Each file and its
 // folder are watched, since a write that renames a new file over the old one
@@ -13,12 +16,14 @@
 // back. A burst of changes is reported once, after a quiet moment, and only
 // when a file's identity (existence, size, modification time, inode) differs
 // from what was last reported, so that a look at the folder costs no read.
+// The watches are those of the process's SharedFileWatcher.
 class SettingsFileWatcher : public QObject
 {
     Q_OBJECT
 
 public:
     explicit SettingsFileWatcher(const QStringList& files, QObject* parent = nullptr);
+    ~SettingsFileWatcher() override;
 
 signals:
     void changed();
@@ -39,13 +44,16 @@ private:
     static FileIdentity identityOf(const QString& file);
     QVector<FileIdentity> currentIdentities() const;
     void watchWhatExists();
+    void noteActivityOn(const QString& path);
     void rewatchReplacedFiles(const QVector<FileIdentity>& identities);
     void noteActivity();
     void reportIfChanged();
 
     QStringList m_files;
     QVector<FileIdentity> m_reported;
-    QFileSystemWatcher m_watcher;
+    // Gone with the application, perhaps before this object.
+    QPointer<SharedFileWatcher> m_shared;
+    QSet<QString> m_held;
     QTimer m_quietMoment;
     QElapsedTimer m_burst;
 };
