@@ -94,6 +94,11 @@ bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(byte
 // bytes may be read either way, so a value must be loadable both ways. Returns where its line ends.
 int checkValue(const QByteArray& content, int from, char* buffer, bool* loadable)
 {
+    const int plainEnd = IniFileScan::plainValueEnd(content, from);
+    if (plainEnd >= 0) {
+        *loadable = true;
+        return plainEnd;
+    }
     IniFileScan::ValueEnd end;
     *loadable = elementsAreLoadable(IniFileScan::valueElements(content, from, &end, buffer));
     if (*loadable && end.nonAscii &&
