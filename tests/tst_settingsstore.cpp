@@ -19,6 +19,8 @@ class TestSettingsStore : public QObject
 private slots:
     void valueIsVisibleBeforeSync();
     void groupsNestAndClose();
+    void syncInsideGroupsKeepsThemOpen_data();
+    void syncInsideGroupsKeepsThemOpen();
     void missingKeyAnswersTheDefault();
     void removalsWriteWhatTheyFind_data();
     void removalsWriteWhatTheyFind();
@@ -107,6 +109,40 @@ void TestSettingsStore::groupsNestAndClose()
     QCOMPARE(file->value("LastLogin/IP").toString(), QString("10.0.0.1"));
     QCOMPARE(file->value("Top").toInt(), 1);
     QVERIFY(!file->contains("LastLogin/Top"));
+}
+
+void TestSettingsStore::syncInsideGroupsKeepsThemOpen_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("prefixAfterOneEnd");
+    QTest::newRow("one group") << QStringList{"LastLogin"} << "LastLogin/" << "";
+    QTest::newRow("nested") << QStringList{"Outer", "Inner"} << "Outer/Inner/" << "Outer/";
+    QTest::newRow("two levels in one name") << QStringList{"Outer/Inner"} << "Outer/Inner/" << "";
+    QTest::newRow("an empty name inside") << QStringList{"Outer", ""} << "Outer/" << "Outer/";
+}
+
+void TestSettingsStore::syncInsideGroupsKeepsThemOpen()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QString, prefix);
+    QFETCH(QString, prefixAfterOneEnd);
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(openStore());
+    for (const QString& group : groups)
+        store->beginGroup(group);
+    store->setValue("Before", 1);
+    store->sync();
+    store->setValue("After", 2);
+    store->endGroup();
+    store->setValue("Outside", 3);
+    for (int i = 1; i < groups.size(); ++i)
+        store->endGroup();
+    store->sync();
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value(prefix + "Before").toInt(), 1);
+    QCOMPARE(file->value(prefix + "After").toInt(), 2);
+    QCOMPARE(file->value(prefixAfterOneEnd + "Outside").toInt(), 3);
 }
 
 void TestSettingsStore::missingKeyAnswersTheDefault()

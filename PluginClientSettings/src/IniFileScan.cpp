@@ -4,6 +4,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -43,18 +44,25 @@ bool isIniSpace(char ch)
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
 }
 
-// The characters that end a run of plain text in a line, as in Qt's reader.
-struct LineSpecials
+// A set of characters looked up in one step, for the loops that pass over every byte.
+class CharacterSet
 {
-    LineSpecials()
+public:
+    CharacterSet(std::initializer_list<char> members)
     {
-        for (const char ch : {'=', '\n', '\r', '\\', '"', ';'})
-            table[static_cast<unsigned char>(ch)] = true;
+        for (const char ch : members)
+            m_members[static_cast<unsigned char>(ch)] = true;
     }
-    bool table[256] = {};
+    bool contains(char ch) const { return m_members[static_cast<unsigned char>(ch)]; }
+
+private:
+    bool m_members[256] = {};
 };
 
-const LineSpecials kLineSpecials;
+// The characters that end a run of plain text in a line, as in Qt's reader.
+const CharacterSet kLineSpecials{'=', '\n', '\r', '\\', '"', ';'};
+// What ends a plain value: its line's end, or a character that makes it more than plain text.
+const CharacterSet kPlainValueStops{'\n', '\r', ';', '\\', '"', '@'};
 
 // One element as Qt unescapes it, kept as the Latin-1 bytes Qt hands its data stream. Without a
 // codec every raw byte is one character; a character beyond Latin-1 becomes '?', as in toLatin1().
@@ -193,6 +201,16 @@ QList<QByteArray> unescapedElements(const QByteArray& data, int from, int& to, E
 
 } // namespace
 
+int IniFileScan::plainValueEnd(const QByteArray& data, int from)
+{
+    const char* bytes = data.constData();
+    const int size = data.size();
+    int i = from;
+    while (i < size && !kPlainValueStops.contains(bytes[i]))
+        ++i;
+    return i == size || endsLine(bytes[i]) ? i : -1;
+}
+
 QList<QByteArray> IniFileScan::valueElements(const QByteArray& data, int from, ValueEnd* end, char* buffer)
 {
     Latin1Element element(buffer);
@@ -220,7 +238,7 @@ bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
     int i = line.start;
     while (i < size) {
         const char ch = bytes[i++];
-        if (!kLineSpecials.table[static_cast<unsigned char>(ch)])
+        if (!kLineSpecials.contains(ch))
             continue;
         if (ch == '=') {
             if (!inQuotes && line.equals == -1) {

@@ -34,6 +34,10 @@ public:
     // quotes separating the elements of a list), reading to its line's end as nextLine would:
     // each element as the Latin-1 bytes Qt hands its data stream when no codec is set. The
     // elements are views of buffer, which must hold data.size() bytes and outlive them.
+    // Where the value from from on ends, when its raw text holds no escape, quote or '@' before
+    // its line's end, so that no element of it can be a serialised value; -1 for any other value,
+    // which valueElements reads. One look at each byte, nothing copied.
+    static int plainValueEnd(const QByteArray& data, int from);
     static QList<QByteArray> valueElements(const QByteArray& data, int from, ValueEnd* end, char* buffer);
     // The value between from and to likewise, its raw text decoded with codec, as Qt decodes it
     // once a file's byte-order mark has set one.

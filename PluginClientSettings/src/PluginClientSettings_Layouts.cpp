@@ -74,7 +74,13 @@ QVariantMap PluginClientSettings::viewCellDisplayOptions() const
     ISettings* store = storeOrWarn();
     if (!store)
         return defaults;
-    const QVariantMap options = store->value(kKeyViewCellDisplayOptions, defaults).toMap();
+    // Made once, so that no read wraps the defaults in a variant of its own.
+    static const QVariant storedDefaults(defaults);
+    const QVariant stored = store->value(kKeyViewCellDisplayOptions, storedDefaults);
+    // A stored map is looked at in place: taking it out of the variant would copy it at every read.
+    const bool holdsMap = stored.userType() == QMetaType::QVariantMap;
+    const QVariantMap converted = holdsMap ? QVariantMap() : stored.toMap();
+    const QVariantMap& options = holdsMap ? *static_cast<const QVariantMap*>(stored.constData()) : converted;
     // The store hands out the map it holds: while that is the one completed last, so is the answer.
     if (m_completedViewCellDisplayOptions.isEmpty() || !options.isSharedWith(m_seenViewCellDisplayOptions)) {
         m_completedViewCellDisplayOptions = completedWithDefaults(options, defaults);

@@ -29,14 +29,14 @@ Settings::~Settings()
 void Settings::beginGroup(const QString& prefix)
 {
     m_settings.beginGroup(prefix);
-    m_groups.append(prefix);
+    ++m_groupDepth;
 }
 
 void Settings::endGroup()
 {
     m_settings.endGroup();
-    if (!m_groups.isEmpty())
-        m_groups.removeLast();
+    if (m_groupDepth > 0)
+        --m_groupDepth;
 }
 
 void Settings::sync()
@@ -53,12 +53,10 @@ void Settings::sync()
     if (m_refusingUpdates > 0)
         return;
     // The changes are set again, and the file's keys counted, outside any open group.
-    for (int i = 0; i < m_groups.size(); ++i)
-        m_settings.endGroup();
+    const QStringList groups = leaveGroups();
     writeAtTopLevel();
     m_admitted.noteCurrent();
-    for (const QString& group : qAsConst(m_groups))
-        m_settings.beginGroup(group);
+    reenterGroups(groups);
     reportWriteProblem();
 }
 
@@ -135,6 +133,29 @@ void Settings::checkBeforeFirstChange()
         return;
     m_changed = true;
     SettingsFileGuard::keepCopyBeforeLossyRewrite(m_settings);
+}
+
+QStringList Settings::leaveGroups()
+{
+    // Qt tells only the joined prefix of the open groups: each one's is taken on the way out.
+    QStringList prefixes;
+    for (; m_groupDepth > 0; --m_groupDepth) {
+        prefixes.prepend(m_settings.group());
+        m_settings.endGroup();
+    }
+    return prefixes;
+}
+
+void Settings::reenterGroups(const QStringList& prefixes)
+{
+    QString outer;
+    for (const QString& prefix : prefixes) {
+        // A group opened with an empty name adds nothing to the prefix.
+        const QString own = prefix == outer ? QString() : outer.isEmpty() ? prefix : prefix.mid(outer.size() + 1);
+        m_settings.beginGroup(own);
+        ++m_groupDepth;
+        outer = prefix;
+    }
 }
 
 QString Settings::fullKey(const QString& key) const

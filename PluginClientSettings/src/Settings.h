@@ -54,13 +54,17 @@ private:
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
     bool hasUnwrittenChanges() const;
+    // Closes the open groups, answering the prefix of each, outermost first; reenterGroups opens them again.
+    QStringList leaveGroups();
+    void reenterGroups(const QStringList& prefixes);
     void writeAtTopLevel();
     void reapplyUnwritten();
     void reportWriteProblem() const;
 
     CheckedSettingsFile m_settings;
     AdmittedFiles m_admitted;
-    QStringList m_groups;
+    // Counted, not named: a read inside a group costs no list entry. Named on a sync's way out.
+    int m_groupDepth = 0;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
     int m_refusingUpdates = 0;

@@ -112,6 +112,11 @@ bool mayHoldTooManyEntries(const QByteArray& content)
 // bytes may be read either way, so a value must be loadable both ways. Returns where its line ends.
 int checkValue(const QByteArray& content, int from, char* buffer, bool* loadable)
 {
+    const int plainEnd = IniFileScan::plainValueEnd(content, from);
+    if (plainEnd >= 0) {
+        *loadable = true;
+        return plainEnd;
+    }
     IniFileScan::ValueEnd end;
     *loadable = elementsAreLoadable(IniFileScan::valueElements(content, from, &end, buffer));
     if (*loadable && end.nonAscii &&

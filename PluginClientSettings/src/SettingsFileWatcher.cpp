@@ -1,5 +1,7 @@
 #include "SettingsFileWatcher.h"
 
+#include "SharedFileWatcher.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -15,15 +17,23 @@ constexpr int kLongestWaitMs = 500;
 
 SettingsFileWatcher::SettingsFileWatcher(const QStringList& files, QObject* parent)
     : QObject(parent)
+    , m_shared(&SharedFileWatcher::instance())
 {
     for (const QString& file : files)
         m_files.append(QFileInfo(file).absoluteFilePath());
     m_reported = currentIdentities();
     m_quietMoment.setSingleShot(true);
     connect(&m_quietMoment, &QTimer::timeout, this, &SettingsFileWatcher::reportIfChanged);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsFileWatcher::noteActivity);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsFileWatcher::noteActivity);
+    connect(m_shared, &SharedFileWatcher::changed, this, &SettingsFileWatcher::noteActivityOn);
     watchWhatExists();
+}
+
+SettingsFileWatcher::~SettingsFileWatcher()
+{
+    if (!m_shared)
+        return;
+    for (const QString& path : qAsConst(m_held))
+        m_shared->release(path);
 }
 
 QVector<FileIdentity> SettingsFileWatcher::currentIdentities() const
@@ -52,12 +62,23 @@ void SettingsFileWatcher::watchWhatExists()
         if (QFileInfo(file).isFile())
             present.append(file);
     }
-    present.removeDuplicates();
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!m_shared)
+        return;
     for (const QString& path : qAsConst(present)) {
-        if (!watched.contains(path))
-            m_watcher.addPath(path);
+        if (m_held.contains(path)) {
+            m_shared->watch(path);
+        } else {
+            m_held.insert(path);
+            m_shared->hold(path);
+        }
     }
+}
+
+void SettingsFileWatcher::noteActivityOn(const QString& path)
+{
+    // The shared watcher reports the paths of every holder.
+    if (m_held.contains(path))
+        noteActivity();
 }
 
 void SettingsFileWatcher::noteActivity()
@@ -84,12 +105,10 @@ void SettingsFileWatcher::reportIfChanged()
 void SettingsFileWatcher::rewatchReplacedFiles(const QVector<FileIdentity>& identities)
 {
     // A file watch follows the file it was put on, and another file now has the name.
-    const QStringList watched = m_watcher.files();
+    if (!m_shared)
+        return;
     for (int i = 0; i < m_files.size(); ++i) {
-        if (identities.at(i).inode != m_reported.at(i).inode && watched.contains(m_files.at(i))) {
-            m_watcher.removePath(m_files.at(i));
-            if (identities.at(i).exists)
-                m_watcher.addPath(m_files.at(i));
-        }
+        if (identities.at(i).inode != m_reported.at(i).inode && m_held.contains(m_files.at(i)))
+            m_shared->rewatch(m_files.at(i));
     }
 }
