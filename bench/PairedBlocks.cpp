@@ -8,13 +8,14 @@
 
 namespace {
 
-// Long enough that the clock's resolution and one interruption do not matter.
-// A block of writes holds several fdatasyncs, whose time varies most.
-constexpr double kBlockNs = 25e6;
-// What one row may spend on its pairs, and the pairs it takes at least and at most.
+// Long enough that the clock's resolution does not matter, short enough that the two
+// blocks of a pair see the same load on a shared machine.
+constexpr double kBlockNs = 10e6;
+// What one row may spend on its pairs, and the pairs it takes at least and at most:
+// a slow operation gets its pairs whatever they cost.
 constexpr double kRowNs = 1.5e9;
-constexpr int kMinPairs = 11;
-constexpr int kMaxPairs = 41;
+constexpr int kMinPairs = 21;
+constexpr int kMaxPairs = 61;
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #include <QMetaProperty>
 #include <QSettings>
 
+#include <unistd.h>
+
 using namespace StoredKeys;
 
 namespace {
@@ -62,8 +64,11 @@ SettingsFolder::SettingsFolder(qint64 bytes, int entries)
 {
     select();
     writeRegistry();
-    writeSettings(bytes, entries);
+    writeSettings(entries);
+    // Settled before the filler makes each write-back a rewrite of the whole file.
     settle();
+    QSettings file(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
+    writeFiller(file, bytes - settingsFileSize());
 }
 
 void SettingsFolder::select() const { select(m_dir.path()); }
@@ -91,6 +96,10 @@ std::unique_ptr<QTemporaryDir> SettingsFolder::copy() const
         const QString copied = target->filePath(relative);
         QDir().mkpath(QFileInfo(copied).absolutePath());
         QFile::copy(files.filePath(), copied);
+        // On the disk before use, so that no write-back of the copy falls into a timed call.
+        QFile file(copied);
+        if (file.open(QIODevice::ReadOnly))
+            ::fdatasync(file.handle());
     }
     return target;
 }
@@ -102,7 +111,7 @@ void SettingsFolder::writeRegistry() const
     registry.setValue(kLanguageId, 1033);
 }
 
-void SettingsFolder::writeSettings(qint64 bytes, int entries) const
+void SettingsFolder::writeSettings(int entries) const
 {
     QSettings file(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
     file.setValue(kShowCamName, true);
@@ -112,8 +121,6 @@ void SettingsFolder::writeSettings(qint64 bytes, int entries) const
     file.setValue(kGroupTalk + QLatin1Char('/') + kMicVolume, 40);
     file.setValue(kGroupVCAReport + QLatin1Char('/') + kVCAAutoUpdateFrequency, 30);
     writeEntries(file, entries);
-    file.sync();
-    writeFiller(file, bytes - QFileInfo(file.fileName()).size());
 }
 
 void SettingsFolder::settle() const

@@ -26,7 +26,7 @@ public:
 
 private:
     void writeRegistry() const;
-    void writeSettings(qint64 bytes, int entries) const;
+    void writeSettings(int entries) const;
     void settle() const;
 
     QTemporaryDir m_dir;

@@ -195,24 +195,27 @@ const Row kRows[] = {
          });
      },
      true},
-    {"Update_addRemoveLocalDB",
+    // Adds and removes in turn, so that every call writes and both sides leave the same entries.
+    {"Update_addOrRemoveLocalDB",
      [](BenchSubjects& s, int) {
-         s.plugin().addLocalDB(kExtraDatabase);
-         s.plugin().removeLocalDB(kExtraDatabase);
+         if (s.nextValue())
+             s.plugin().addLocalDB(kExtraDatabase);
+         else
+             s.plugin().removeLocalDB(kExtraDatabase);
      },
      [](BenchSubjects& s, int) {
-         rawReadModifyWrite(s.raw(), kGroupLocalDB, kLocalDBPath, withDatabase);
-         rawReadModifyWrite(s.raw(), kGroupLocalDB, kLocalDBPath, withoutDatabase);
+         rawReadModifyWrite(s.raw(), kGroupLocalDB, kLocalDBPath, s.nextValue() ? withDatabase : withoutDatabase);
      },
      true},
-    {"Update_addRemoveDisplayGPSes",
+    {"Update_addOrRemoveDisplayGPSes",
      [](BenchSubjects& s, int) {
-         s.plugin().addDisplayGPSes({kExtraGps});
-         s.plugin().removeDisplayGPSes({kExtraGps});
+         if (s.nextValue())
+             s.plugin().addDisplayGPSes({kExtraGps});
+         else
+             s.plugin().removeDisplayGPSes({kExtraGps});
      },
      [](BenchSubjects& s, int) {
-         rawReadModifyWrite(s.raw(), kGroupGPSDisplayList, kGPS, withGps);
-         rawReadModifyWrite(s.raw(), kGroupGPSDisplayList, kGPS, withoutGps);
+         rawReadModifyWrite(s.raw(), kGroupGPSDisplayList, kGPS, s.nextValue() ? withGps : withoutGps);
      },
      true},
     // A start: the object made, Init, the first read, and the object gone with whatever it

@@ -10,7 +10,9 @@ usage: build/bin/bench_clientsettings --benchmark_out=bench.json --benchmark_out
 """
 import argparse
 import json
+import os
 import re
+import subprocess
 import sys
 
 SIZES = ["10KB", "1MB", "10MB"]
@@ -46,6 +48,24 @@ def load(path):
     """Rows keyed by (operation, entries, size), from Google Benchmark's JSON output."""
     with open(path) as source:
         runs = json.load(source)["benchmarks"]
+    return rows_of(runs)
+
+
+def context_of(path):
+    with open(path) as source:
+        return json.load(source)["context"]
+
+
+def commit_of(executable):
+    """The commit of the working tree the program was built in, as it is now."""
+    try:
+        return subprocess.run(["git", "describe", "--always", "--dirty"], cwd=os.path.dirname(executable),
+                              capture_output=True, text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+
+
+def rows_of(runs):
     rows = {}
     for run in runs:
         # Google Benchmark appends how the row ran ("iterations:1", "manual_time").
@@ -72,7 +92,13 @@ def spread(run):
 
 
 def label(operation, entries):
-    return f"{operation} ({entries.replace('entries', ' entries')})" if entries else operation
+    if not entries:
+        return operation
+    return f"{operation} ({int(entries.replace('entries', '')):,} entries)"
+
+
+def heading(size):
+    return re.sub(r"(\d)([KM]B)", r"\1 \2", size)
 
 
 def misses(operation, size, run):
@@ -106,8 +132,11 @@ def is_paired(operation):
     return operation not in (DURABLE_ROW,) and not operation.startswith(MEMORY_ROW)
 
 
-def markdown(rows):
-    lines = []
+def markdown(rows, context):
+    lines = [f"One run of {context['date'][:16].replace('T', ' ')} on commit {commit_of(context['executable'])}, "
+             f"{context['num_cpus']} cores at {context['mhz_per_cpu'] / 1000:.1f} GHz, load average "
+             f"{context['load_avg'][0]:.1f} at the start; tables written by `tools/bench_ratios.py --readme`.",
+             ""]
 
     def table(header, body):
         lines.append("| " + " | ".join(header) + " |")
@@ -117,18 +146,20 @@ def markdown(rows):
 
     def ratio_cell(operation, size, run):
         text = f"{run['ratio']:.2f} ({spread(run)})"
+        if operation == INIT_ROW and size == SIZES[0]:
+            text += f", {duration(run['measured_ns'])}"
         return f"**{text}**" if misses(operation, size, run) else text
 
     groups = grouped(rows, is_paired)
     lines.append("Ratio to QSettings alone: median of the pairs (middle half of the pairs); bold: misses its target.")
     lines.append("")
-    table(["operation", "target"] + SIZES,
+    table(["operation", "target"] + [heading(s) for s in SIZES],
           [[name, target_text(op)] + [ratio_cell(op, s, cells[s]) if s in cells else "" for s in SIZES]
            for name, op, cells in groups])
 
     lines.append("Time per call, plug-in / QSettings alone (medians of the pairs):")
     lines.append("")
-    table(["operation"] + SIZES,
+    table(["operation"] + [heading(s) for s in SIZES],
           [[name] + [f"{duration(cells[s]['measured_ns'])} / {duration(cells[s]['floor_ns'])}" if s in cells else ""
                      for s in SIZES]
            for name, op, cells in groups])
@@ -137,14 +168,14 @@ def markdown(rows):
     lines.append("")
     durable = {size: run for (op, _, size), run in rows.items() if op == DURABLE_ROW}
     table(["file", "QSettings setValue + sync", "write + fdatasync + rename", "ratio"],
-          [[s, duration(durable[s]["measured_ns"]), duration(durable[s]["floor_ns"]),
+          [[heading(s), duration(durable[s]["measured_ns"]), duration(durable[s]["floor_ns"]),
             f"{durable[s]['ratio']:.2f} ({spread(durable[s])})"] for s in SIZES if s in durable])
 
     lines.append("Peak resident memory, `pluginhost list` beside a program reading the same file with QSettings alone:")
     lines.append("")
     memory = {size: run for (op, _, size), run in rows.items() if op == MEMORY_ROW}
     table(["file", "pluginhost list", "QSettings alone", "ratio", "target"],
-          [[s, mebibytes(memory[s]["measured_kib"]), mebibytes(memory[s]["floor_kib"]),
+          [[heading(s), mebibytes(memory[s]["measured_kib"]), mebibytes(memory[s]["floor_kib"]),
             ratio_cell(MEMORY_ROW, s, memory[s]) if s == SIZES[-1] else f"{memory[s]['ratio']:.2f}",
             target_text(MEMORY_ROW) if s == SIZES[-1] else ""] for s in SIZES if s in memory])
     return "\n".join(lines).rstrip() + "\n"
@@ -203,9 +234,11 @@ def main():
         return 1 if worst > 0.10 else 0
     rows = load(args.runs[0])
     if args.readme:
-        replace_in_readme(args.readme, markdown(rows))
+        replace_in_readme(args.readme, markdown(rows, context_of(args.runs[0])))
+    elif args.markdown:
+        sys.stdout.write(markdown(rows, context_of(args.runs[0])))
     else:
-        sys.stdout.write(markdown(rows) if args.markdown else text(rows))
+        sys.stdout.write(text(rows))
     return 0
 
 
