@@ -1,4 +1,7 @@
-// A settings file of any content, read through every preference and changed once.
+// Settings files of any content, read through every preference and changed
+// once. The input plants up to three files, separated by a record separator
+// byte (0x1e): the settings file, the organisation-level fallback file Qt reads
+// for it and for the defaults file, and the registry stand-in.
 #include "PluginClientSettings.h"
 #include "QuietQtMessages.h"
 #include "Settings.h"
@@ -15,6 +18,9 @@
 
 namespace {
 
+const QString kClientOrganisation = QStringLiteral("NORVANE Inc/HELM/Client/HELM2");
+constexpr char kFileSeparator = '\x1e';
+
 struct Folder
 {
     Folder()
@@ -23,14 +29,25 @@ struct Folder
         qputenv("ZERVLOG_LEVEL", "0");
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.path());
-        QDir().mkpath(dir.filePath(QStringLiteral("NORVANE Inc/HELM/Client/HELM2")));
-        defaults = QSharedPointer<DefaultClientSettings>::create();
+        QDir().mkpath(dir.filePath(kClientOrganisation));
+        QDir().mkpath(dir.filePath(QStringLiteral("SOFTWARE/Wow6432Node/NORVANE, Inc.")));
     }
-    QString settingsFile() const { return dir.filePath(QStringLiteral("NORVANE Inc/HELM/Client/HELM2/Quillmarsh.ini")); }
+    QString settingsFile() const { return dir.filePath(kClientOrganisation + QStringLiteral("/Quillmarsh.ini")); }
+    QStringList plantedFiles() const
+    {
+        return {settingsFile(), dir.filePath(kClientOrganisation + QStringLiteral(".ini")),
+                dir.filePath(QStringLiteral("SOFTWARE/Wow6432Node/NORVANE, Inc./HELM.conf"))};
+    }
 
     QTemporaryDir dir;
-    QSharedPointer<DefaultClientSettings> defaults;
 };
+
+void plant(const QString& fileName, const QByteArray& content)
+{
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(content);
+}
 
 } // namespace
 
@@ -41,16 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QDir client(QFileInfo(folder.settingsFile()).absolutePath());
     for (const QString& copy : client.entryList({QStringLiteral("*.damaged-*")}, QDir::Files))
         QFile::remove(client.filePath(copy));
-    {
-        QFile file(folder.settingsFile());
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
+    const QList<QByteArray> contents =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size)).split(kFileSeparator);
+    const QStringList files = folder.plantedFiles();
+    for (int i = 0; i < files.size(); ++i)
+        plant(files.at(i), contents.value(i));
+
     PluginClientSettings settings;
-    settings.setDefaultSettings(folder.defaults);
-    settings.setSettings(QSharedPointer<ISettings>(
-        new Settings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("NORVANE Inc/HELM/Client/HELM2"),
-                     QStringLiteral("Quillmarsh"))));
+    settings.setDefaultSettings(QSharedPointer<DefaultClientSettings>::create());
+    settings.setSettings(QSharedPointer<ISettings>(new Settings(QSettings::IniFormat, QSettings::SystemScope,
+                                                                kClientOrganisation, QStringLiteral("Quillmarsh"))));
     const QMetaObject* meta = settings.metaObject();
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
         meta->property(i).read(&settings);

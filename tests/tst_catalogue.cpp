@@ -63,6 +63,8 @@ private slots:
     void sixtyFourBitMinutesBehindAnIntProperty();
     void languageLocaleFollowsLanguage_data();
     void languageLocaleFollowsLanguage();
+    void languageOutsideQtsTableAnswersTheProvider_data();
+    void languageOutsideQtsTableAnswersTheProvider();
 
 private:
     void catalogue();
@@ -438,6 +440,32 @@ void TestCatalogue::languageLocaleFollowsLanguage()
     settings.Init(nullptr);
     settings.setLanguage(language);
     QTEST(settings.languageLocale(), "locale");
+}
+
+void TestCatalogue::languageOutsideQtsTableAnswersTheProvider_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<int>("language");
+    for (const int language : {10000, -1, 65535}) {
+        QTest::newRow(QByteArray::number(language) + " in the file") << true << language;
+        QTest::newRow(QByteArray::number(language) + " set from QML") << false << language;
+    }
+}
+
+void TestCatalogue::languageOutsideQtsTableAnswersTheProvider()
+{
+    QFETCH(bool, fromFile);
+    QFETCH(int, language);
+    TestEnvironment environment;
+    environment.setRegistryValues(true, {{"LANGUAGE_ID", 1031}});
+    if (fromFile)
+        environment.writeSettingsFile("[General]\nLanguage=" + QByteArray::number(language) + "\n");
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    if (!fromFile)
+        QVERIFY(settings.setProperty("language", language));
+    QCOMPARE(settings.language(), 42);
+    QCOMPARE(settings.languageLocale(), QString("de"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

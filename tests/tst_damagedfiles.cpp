@@ -1,4 +1,5 @@
 #include "PluginClientSettings.h"
+#include "SettingsFileGate.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // Settings and defaults files that are damaged, hostile, unwritable or huge:
 // every preference still reads, nothing crashes, a later write leaves a valid
@@ -20,6 +23,10 @@ private slots:
     void everyPreferenceSurvives();
     void hostileCountsDoNotAbort_data();
     void hostileCountsDoNotAbort();
+    void hostileFilesLetTheHostStart_data();
+    void hostileFilesLetTheHostStart();
+    void everyFileQtReadsIsListed_data();
+    void everyFileQtReadsIsListed();
     void validFilesAreLeftAlone();
     void unwritableFolderKeepsValuesForTheSession();
     void fullDiskLeavesTheFileWhole();
@@ -62,6 +69,30 @@ int readEverything(PluginClientSettings& settings)
     settings.getDisableAlarmNotificationList("station");
     settings.emapDraggerPosition();
     return read;
+}
+
+const QString kClientOrganisation = QStringLiteral("NORVANE Inc/HELM/Client/HELM2");
+const QString kSettingsFile = kClientOrganisation + "/Quillmarsh.ini";
+const QString kDefaultsFile = kClientOrganisation + "/Default.ini";
+const QString kClientFallbackFile = kClientOrganisation + ".ini";
+const QString kRegistryWow64File = QStringLiteral("SOFTWARE/Wow6432Node/NORVANE, Inc./HELM.conf");
+const QString kRegistryFile = QStringLiteral("SOFTWARE/NORVANE, Inc./HELM.conf");
+const QString kRegistryFallbackFile = QStringLiteral("SOFTWARE/Wow6432Node/NORVANE, Inc..conf");
+// A list claiming 2^31 - 2^24 elements: Qt reserves room for them all and aborts.
+const QByteArray kHostileList("\\0\\0\\0\\t\\x7f\\0\\0\\0)");
+
+const QByteArray kByteOrderMark("\xef\xbb\xbf");
+
+// A value the check reads differently from Qt unless it decodes as Qt does. After a byte-order
+// mark Qt decodes the raw bytes C2 80 as one character, so the stream it reads is one byte
+// shorter from there: read byte by byte, a list of a string and an empty list; read as Qt
+// reads it, the string's length shrinks to 128 and the list of 2^31 - 2^24 hidden in it follows.
+QByteArray hostileOnlyAsUtf8()
+{
+    QByteArray stream("\\0\\0\\0\\t\\0\\0\\0\\x2\\0\\0\\0\\n\\0\\0\\0\xc2\x80");
+    stream += QByteArray(128, 'a') + "\\0\\0\\0\\t\\x7f\\0\\0\\0" + QByteArray(57, 'b');
+    stream += "\\0\\0\\0\\t\\0\\0\\0\\0)";
+    return "[General]\nStartUp=@Variant(" + stream + "\nshowCamName=false\n";
 }
 
 QStringList damagedCopies(const TestEnvironment& environment)
@@ -155,6 +186,158 @@ void TestDamagedFiles::hostileCountsDoNotAbort()
     QCOMPARE(settings.fisheyeQuickMoveDelta(), 4);
     settings.setMicVolume(3);
     QCOMPARE(damagedCopies(environment).size(), 1);
+}
+
+void TestDamagedFiles::hostileFilesLetTheHostStart_data()
+{
+    QTest::addColumn<QVariantMap>("planted");
+    QTest::addColumn<bool>("xdgFolders");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("tracedFile");
+    QTest::addColumn<QString>("traced");
+    const QByteArray fifo("<fifo>");
+    const QByteArray hostileStartUp = "[General]\nStartUp=@Variant(" + kHostileList + "\nshowCamName=false\n";
+    const QByteArray hostileRegistry = "[General]\nLANGUAGE_ID=@Variant(" + kHostileList + "\nHELM2_CLIENT_VER=2.5.1.7\n";
+    const QString removed = QStringLiteral("removed %1, which Qt cannot read safely");
+    const QString notRegular = QStringLiteral("is not a regular file");
+    // The settings folder is given to the host, or Qt's own XDG folders are used: the first for
+    // the files the client writes, every one for what it reads.
+    const auto row = [](const char* name, const QString& file, const QByteArray& content, const QString& property,
+                        const QByteArray& answer, const QString& traced, bool xdgFolders = false) {
+        QTest::newRow(name) << QVariantMap{{file, content}} << xdgFolders << property << answer << file << traced;
+    };
+
+    row("settings file, escaped at-sign", kSettingsFile,
+        "[General]\nStartUp=\\x40Variant(" + kHostileList + "\nshowCamName=false\n", "showCamName", "false",
+        removed.arg("StartUp"));
+    row("settings file, octal escapes", kSettingsFile,
+        "[General]\nStartUp=\\100\\126ariant(" + kHostileList + "\nshowCamName=false\n", "showCamName", "false",
+        removed.arg("StartUp"));
+    row("settings file, byte-order mark", kSettingsFile, kByteOrderMark + hostileOnlyAsUtf8(), "showCamName", "false",
+        removed.arg("StartUp"));
+    // A QSettings that reads a file starting with the mark decodes all its files as UTF-8; whether
+    // the store's does depends on which object read the fallback file first, so both readings count.
+    QTest::newRow("settings file, byte-order mark in the fallback file")
+        << QVariantMap{{kSettingsFile, hostileOnlyAsUtf8()}, {kClientFallbackFile, kByteOrderMark + "[General]\n"}}
+        << false << "showCamName" << QByteArray("false") << kSettingsFile << removed.arg("StartUp");
+    row("settings file, in a section", kSettingsFile,
+        "[General]\nshowCamName=false\n[Layout]\nAlarmLayoutSetting=@Variant(" + kHostileList + "\n", "showCamName",
+        "false", removed.arg("Layout/AlarmLayoutSetting"));
+    row("defaults file", kDefaultsFile, "[General]\nStartUp=@Variant(" + kHostileList + "\nSnapshotFormat=PNG\n",
+        "snapshotFormat", "\"PNG\"", removed.arg("StartUp"));
+    // Qt reads it for the settings file and the defaults file alike, and still does once repaired.
+    row("organisation-level fallback file", kClientFallbackFile, hostileStartUp, "showCamName", "false",
+        removed.arg("StartUp"));
+    row("organisation-level fallback file, second XDG folder", "second/" + kClientFallbackFile, hostileStartUp,
+        "showCamName", "false", removed.arg("StartUp"), true);
+    row("registry stand-in", kRegistryWow64File, hostileRegistry, "helm2Version", "\"2.5.1.7\"",
+        removed.arg("LANGUAGE_ID"));
+    row("registry stand-in, plain key path", kRegistryFile, hostileRegistry, "helm2Version", "\"2.5.1.7\"",
+        removed.arg("LANGUAGE_ID"));
+    row("registry organisation-level fallback file", kRegistryFallbackFile, hostileRegistry, "helm2Version",
+        "\"2.5.1.7\"", removed.arg("LANGUAGE_ID"));
+
+    row("settings file, a FIFO", kSettingsFile, fifo, "showCamName", "true", notRegular);
+    row("settings file, a FIFO, first XDG folder", "first/" + kSettingsFile, fifo, "showCamName", "true", notRegular,
+        true);
+    row("settings file, a device", kSettingsFile, "<device>", "showCamName", "true", notRegular);
+    row("defaults file, a FIFO", kDefaultsFile, fifo, "snapshotFormat", "\"JPG\"", notRegular);
+    row("organisation-level fallback file, a FIFO", kClientFallbackFile, fifo, "snapshotFormat", "\"JPG\"",
+        notRegular);
+    row("registry stand-in, a FIFO", kRegistryWow64File, fifo, "helm2Version", "\"0.0.0.0\"", notRegular);
+    row("registry organisation-level fallback file, a FIFO", kRegistryFallbackFile, fifo, "helm2Version",
+        "\"0.0.0.0\"", notRegular);
+}
+
+void TestDamagedFiles::hostileFilesLetTheHostStart()
+{
+    QFETCH(QVariantMap, planted);
+    QFETCH(bool, xdgFolders);
+    QFETCH(QString, property);
+    QFETCH(QString, tracedFile);
+    QFETCH(QString, traced);
+    TestEnvironment environment;
+    for (auto file = planted.constBegin(); file != planted.constEnd(); ++file) {
+        const QString path = environment.path() + "/" + file.key();
+        const QByteArray content = file.value().toByteArray();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (content == "<fifo>") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (content == "<device>") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+    }
+
+    // In a host of its own, so that an abort or a hang fails this case only; its address space is
+    // capped (where no sanitizer reserves its own) so that a hostile count fails fast.
+#if defined(__SANITIZE_ADDRESS__)
+    QString command;
+#else
+    QString command = QStringLiteral("ulimit -v 400000; ");
+#endif
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    if (xdgFolders) {
+        variables.insert("XDG_CONFIG_HOME", environment.path() + "/home");
+        variables.insert("XDG_CONFIG_DIRS", environment.path() + "/first:" + environment.path() + "/second");
+        command += QString("exec '%1' get %2").arg(PLUGINHOST_PATH, property);
+    } else {
+        command += QString("exec '%1' --settings-dir '%2' get %3").arg(PLUGINHOST_PATH, environment.path(), property);
+    }
+    QProcess host;
+    host.setProcessEnvironment(variables);
+    host.start("/bin/sh", {"-c", command});
+    const bool finished = host.waitForFinished(10000);
+    if (!finished)
+        host.kill();
+    QVERIFY2(finished, "the host did not finish");
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+    QTEST(host.readAllStandardOutput().trimmed(), "answer");
+    const QStringList lines = environment.traceLines().filter(environment.path() + "/" + tracedFile).filter(traced);
+    QVERIFY2(!lines.isEmpty(), qPrintable(environment.traceLines().join('\n')));
+    QVERIFY(lines.first().startsWith("ClientSettings 2 "));
+}
+
+void TestDamagedFiles::everyFileQtReadsIsListed_data()
+{
+    QTest::addColumn<QString>("organisation");
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("settings file") << kClientOrganisation << "Quillmarsh" << int(QSettings::IniFormat)
+                                   << QStringList{kSettingsFile, kClientFallbackFile};
+    QTest::newRow("defaults file") << kClientOrganisation << "Default" << int(QSettings::IniFormat)
+                                   << QStringList{kDefaultsFile, kClientFallbackFile};
+    QTest::newRow("registry stand-in") << "SOFTWARE/Wow6432Node/NORVANE, Inc." << "HELM" << int(QSettings::NativeFormat)
+                                       << QStringList{kRegistryWow64File, kRegistryFallbackFile};
+}
+
+void TestDamagedFiles::everyFileQtReadsIsListed()
+{
+    QFETCH(QString, organisation);
+    QFETCH(QString, application);
+    QFETCH(int, format);
+    QFETCH(QStringList, files);
+    TestEnvironment environment;
+    const auto settingsFormat = static_cast<QSettings::Format>(format);
+    const QStringList listed = SettingsFileGate::filesQtReads(settingsFormat, organisation, application);
+    QStringList expected;
+    for (const QString& file : files)
+        expected.append(environment.path() + "/" + file);
+    QCOMPARE(listed, expected);
+    // Qt really reads each: a key planted in each file shows through one object.
+    for (int i = 0; i < listed.size(); ++i) {
+        QVERIFY(QDir().mkpath(QFileInfo(listed.at(i)).absolutePath()));
+        QSettings(listed.at(i), settingsFormat).setValue(QString("planted%1").arg(i), i);
+    }
+    const QSettings reader(settingsFormat, QSettings::SystemScope, organisation, application);
+    for (int i = 0; i < listed.size(); ++i)
+        QCOMPARE(reader.value(QString("planted%1").arg(i)), QVariant(i));
 }
 
 void TestDamagedFiles::validFilesAreLeftAlone()

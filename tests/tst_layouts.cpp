@@ -15,6 +15,7 @@ class TestLayouts : public QObject
 private slots:
     void viewCellOptionsCompleteTheStoredMap();
     void viewCellOptionsCompareCompleted();
+    void viewCellOptionsFollowEveryStoredValue();
     void eMapIdsUpgradeOnRead_data();
     void eMapIdsUpgradeOnRead();
     void localComputerSharesOneEntry();
@@ -87,6 +88,34 @@ void TestLayouts::viewCellOptionsCompareCompleted()
     QCOMPARE(changed.count(), 1);
     QScopedPointer<QSettings> file(f.environment.openSettingsFile());
     QCOMPARE(file->value("viewCellDisplayOptions").toMap(), (QVariantMap{{"showPosition", true}}));
+}
+
+void TestLayouts::viewCellOptionsFollowEveryStoredValue()
+{
+    // The reader keeps its completed map between reads: each new stored value must still show.
+    TestEnvironment environment;
+    auto store = QSharedPointer<RecordingSettings>::create();
+    PluginClientSettings settings;
+    settings.setSettings(store);
+    const QString key = QStringLiteral("viewCellDisplayOptions");
+    QCOMPARE(settings.viewCellDisplayOptions().value("showPosition"), QVariant(false));
+
+    store->values.insert(key, QVariantMap{{"showPosition", true}});
+    QVariantMap read = settings.viewCellDisplayOptions();
+    QCOMPARE(read.value("showPosition"), QVariant(true));
+    QCOMPARE(read.size(), 14);
+    read.insert("showPosition", "changed by the caller");
+    QCOMPARE(settings.viewCellDisplayOptions().value("showPosition"), QVariant(true));
+
+    store->values.insert(key, QVariantMap{{"showPosition", true}, {"fitRatio", true}});
+    QCOMPARE(settings.viewCellDisplayOptions().value("fitRatio"), QVariant(true));
+    store->values.insert(key, QStringLiteral("not a map"));
+    QCOMPARE(settings.viewCellDisplayOptions().value("fitRatio"), QVariant(false));
+    QCOMPARE(settings.viewCellDisplayOptions().size(), 14);
+    store->values.insert(key, QVariantMap{{"extra", 1}});
+    QCOMPARE(settings.viewCellDisplayOptions().value("extra"), QVariant(1));
+    store->values.remove(key);
+    QCOMPARE(settings.viewCellDisplayOptions().contains("extra"), false);
 }
 
 void TestLayouts::eMapIdsUpgradeOnRead_data()

@@ -121,6 +121,11 @@ void TestPasswordCipher::failures_data()
                                   << int(PasswordCipher::CipherIntegrityFailed) << false;
     QTest::newRow("payload does not inflate") << cipherBytes(kKey, 0x03, checksummed(QByteArray("\x00\x00\x00\x08garbage!", 12)))
                                               << int(PasswordCipher::CipherOk) << false;
+    // A checksum needs no secret: a payload that declares one byte and inflates to 4 MiB.
+    QByteArray bomb = qCompress(QByteArray(4 << 20, '\0'), 9);
+    bomb.replace(0, 4, QByteArray("\x00\x00\x00\x01", 4));
+    QTest::newRow("inflates beyond bound, size header says 1 byte")
+        << cipherBytes(kKey, 0x03, checksummed(bomb)) << int(PasswordCipher::CipherIntegrityFailed) << false;
     QTest::newRow("declared size beyond bound") << cipherBytes(kKey, 0x03, checksummed(QByteArray("\x7f\xff\xff\xff\x78\xda\x03\x00", 8)))
                                                 << int(PasswordCipher::CipherIntegrityFailed) << false;
 }

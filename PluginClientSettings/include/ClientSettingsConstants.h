@@ -86,6 +86,9 @@ const QString kRegistryPath = ClientSettingsBrand::composeRegistryPath(kCompanyN
 const QString kRegistryPathWow64 = ClientSettingsBrand::composeRegistryPathWow64(kCompanyName, kProductName);
 
 const QString kRegistryNvrValue = QStringLiteral("NVR");
+// The installer's language and the installed version, which the defaults provider copies at every start.
+const QString kRegistryLanguageValue = QStringLiteral("LANGUAGE_ID");
+const QString kRegistryClientVersionValue = QStringLiteral("%1_CLIENT_VER").arg(kProductVersionName);
 
 // Groups.
 const QString kGroupClientSettings = QStringLiteral("ClientSettings");

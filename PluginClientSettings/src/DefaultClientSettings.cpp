@@ -1,7 +1,9 @@
 #include "DefaultClientSettings.h"
 
 #include "ClientSettingsConstants.h"
+#include "QtTableRange.h"
 #include "RegistryKey.h"
+#include "SettingsFileGate.h"
 #include "SettingsFileGuard.h"
 #include "TraceLog.h"
 #include "VariantConversion.h"
@@ -25,10 +27,14 @@ constexpr int kEnglishInstallerLanguageId = 1033;
 } // namespace
 
 DefaultClientSettings::DefaultClientSettings()
-    : QSettings(QSettings::IniFormat, QSettings::SystemScope, kCompanyFolder + kClientSubPath, kDefaultsApplication)
+    : DefaultClientSettings(SettingsFileGate(QSettings::IniFormat, kCompanyFolder + kClientSubPath, kDefaultsApplication))
 {
-    if (SettingsFileGuard::removeUnloadableValues(fileName()))
-        sync();
+}
+
+// Through the gate before the base is built: Qt reads the files as the base is constructed.
+DefaultClientSettings::DefaultClientSettings(const SettingsFileGate& gate)
+    : QSettings(gate.format(), gate.scope(), gate.organization(), gate.application())
+{
     SettingsFileGuard::keepCopyBeforeLossyRewrite(*this);
     SyncRegistryLanguageId();
     setValue(kKeyHelm2Version, GetHELM2Version());
@@ -89,7 +95,9 @@ QString DefaultClientSettings::cameraImageSource() const
 
 int DefaultClientSettings::language() const
 {
-    return valueOr(joinGroupsAndKey({kGroupMultilingual, kKeyLanguage}), static_cast<int>(QLocale::English));
+    constexpr int builtIn = QLocale::English;
+    const int language = valueOr(joinGroupsAndKey({kGroupMultilingual, kKeyLanguage}), builtIn);
+    return QtTableRange::isLanguage(language) ? language : builtIn;
 }
 
 QString DefaultClientSettings::helm2Version() const { return valueOr(kKeyHelm2Version, kDefaultVersion); }

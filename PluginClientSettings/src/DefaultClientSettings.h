@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsFileGate;
+
 // Answers every preference the client's settings file does not hold: from the
 // defaults file beside it, else from a built-in value. At construction it copies
 // the installer's language and the installed version from the registry into the
@@ -72,6 +74,8 @@ public:
     static QString defaultSettingsPath();
 
 private:
+    explicit DefaultClientSettings(const SettingsFileGate& gate);
+
     template <typename T>
     T valueOr(const QString& key, const T& builtIn) const;
 

@@ -6,6 +6,8 @@
 #include <QtEndian>
 #include <QtGlobal>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr char kVersion = 0x03;
@@ -18,6 +20,8 @@ constexpr int kDigestSize = 20;
 constexpr int kCompressionLevel = 9;
 // qCompress writes the inflated size as four big-endian bytes before the zlib stream.
 constexpr int kCompressedSizeHeader = 4;
+// Inflated a piece at a time, so that memory follows what the stream really holds.
+constexpr int kInflateChunk = 16 * 1024;
 
 } // namespace
 
@@ -130,16 +134,47 @@ QByteArray PasswordCipher::decryptBytes(const QByteArray& data)
         m_lastError = CipherIntegrityFailed;
         return QByteArray();
     }
-    if (flags & kFlagCompressed) {
-        if (bytes.size() >= kCompressedSizeHeader &&
-            qFromBigEndian<quint32>(bytes.constData()) > static_cast<quint32>(kMaxInflatedSize)) {
-            m_lastError = CipherIntegrityFailed;
-            return QByteArray();
-        }
-        bytes = qUncompress(bytes);
-    }
     m_lastError = CipherOk;
+    if (flags & kFlagCompressed) {
+        bool withinBound = true;
+        bytes = inflate(bytes, &withinBound);
+        if (!withinBound)
+            m_lastError = CipherIntegrityFailed;
+    }
     return bytes;
+}
+
+QByteArray PasswordCipher::inflate(const QByteArray& compressed, bool* withinBound) const
+{
+    // The size header is only a claim: a checksum needs no secret, so the stream itself is held to the bound.
+    if (compressed.size() <= kCompressedSizeHeader)
+        return QByteArray();
+    if (qFromBigEndian<quint32>(compressed.constData()) > static_cast<quint32>(kMaxInflatedSize)) {
+        *withinBound = false;
+        return QByteArray();
+    }
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData() + kCompressedSizeHeader));
+    stream.avail_in = static_cast<uInt>(compressed.size() - kCompressedSizeHeader);
+    QByteArray inflated;
+    int status = Z_OK;
+    while (status == Z_OK && inflated.size() <= kMaxInflatedSize) {
+        const int filled = inflated.size();
+        inflated.resize(filled + kInflateChunk);
+        stream.next_out = reinterpret_cast<Bytef*>(inflated.data() + filled);
+        stream.avail_out = kInflateChunk;
+        status = ::inflate(&stream, Z_NO_FLUSH);
+        inflated.resize(filled + kInflateChunk - static_cast<int>(stream.avail_out));
+    }
+    inflateEnd(&stream);
+    if (inflated.size() > kMaxInflatedSize) {
+        *withinBound = false;
+        return QByteArray();
+    }
+    // A stream that is damaged or ends early reads as nothing, as qUncompress answers it.
+    return status == Z_STREAM_END ? inflated : QByteArray();
 }
 
 bool PasswordCipher::verifyIntegrity(char flags, QByteArray& bytes) const

@@ -47,7 +47,9 @@ public:
 private:
     QByteArray integrityPrefix(const QByteArray& payload, char& flags) const;
     bool verifyIntegrity(char flags, QByteArray& bytes) const;
-    QByteArray inflate(const QByteArray& compressed) const;
+    // The payload qCompress wrote, inflated no further than kMaxInflatedSize; withinBound is
+    // cleared when the stream or its header goes beyond it.
+    QByteArray inflate(const QByteArray& compressed, bool* withinBound) const;
     void encipher(QByteArray& bytes) const;
     void decipher(QByteArray& bytes) const;
     void deriveKeyBytes();

@@ -2,6 +2,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "FrameworkWrapperBase.h"
+#include "PluginClientSettings_Recipes.h"
 #include "RegistryKey.h"
 #include "Settings.h"
 
@@ -113,7 +114,10 @@ bool PluginClientSettings::pathIsWritable(const QString& path) const { return QF
 
 bool PluginClientSettings::mkpath(const QString& dirPath) const { return QDir(dirPath).mkpath(QStringLiteral(".")); }
 
-QString PluginClientSettings::clientSettingPath() const { return fromProvider(&DefaultClientSettings::clientSettingPath); }
+QString PluginClientSettings::clientSettingPath() const
+{
+    return fromProvider(&DefaultClientSettings::clientSettingPath);
+}
 
 QString PluginClientSettings::getSoundPath() const
 {

@@ -4,6 +4,7 @@
 #include "DefaultClientSettings.h"
 #include "ISettings.h"
 #include "PluginBase.h"
+#include "PreferenceCatalogue.h"
 #include "TraceLog.h"
 
 #include <QDateTime>
@@ -12,15 +13,23 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <vector>
+
+struct StructuredPreference;
+template <typename T>
+struct ScalarPreference;
+
 // The settings plug-in's root object: every per-installation preference of the
 // client as QML properties, change signals and invokable methods, read from the
 // settings store with the defaults provider as fallback.
-class CLIENTSETTINGS_EXPORT PluginClientSettings : public PluginBase
+class CLIENTSETTINGS_EXPORT PluginClientSettings : public PluginBase, public PreferenceCatalogue
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID PluginBase_iid FILE "../metadata/PluginClientSettings.json")
-    Q_INTERFACES(PluginBase)
+    Q_INTERFACES(PluginBase PreferenceCatalogue)
 
+    // One line per property, in the surface's order, so that the list reads as a table.
+    // clang-format off
     Q_PROPERTY(bool showAllCamInfo READ showAllCamInfo WRITE setShowAllCamInfo NOTIFY showAllCamInfoChanged)
     Q_PROPERTY(int fisheyeQuickMoveDelta READ fisheyeQuickMoveDelta WRITE setFisheyeQuickMoveDelta NOTIFY fisheyeQuickMoveDeltaChanged)
     Q_PROPERTY(bool showCamName READ showCamName WRITE setShowCamName NOTIFY showCamNameChanged)
@@ -67,6 +76,7 @@ class CLIENTSETTINGS_EXPORT PluginClientSettings : public PluginBase
     // Constant for QML although a rewritten server list changes it: bindings read it once.
     Q_PROPERTY(QStringList serverList READ getServerList CONSTANT)
     Q_PROPERTY(bool substationStreamingRelay READ substationStreamingRelay WRITE setSubstationStreamingRelay NOTIFY substationStreamingRelayChanged)
+    // clang-format on
 
 public:
     enum ELocalDBType {
@@ -95,6 +105,17 @@ public:
     void CommandProcessorEx(QString command, ConfigBase* config, QVariant data, void* sender, QString arg1,
                             QString arg2, bool flag, const QString& source) override;
     bool Init(QQmlContext* context) override;
+
+    // The tools' way in; see PreferenceCatalogue.
+    QStringList preferenceNames() const override;
+    QVariantMap describePreference(const QString& name) const override;
+    QVariant readPreference(const QString& name, const QString& argument = QString(),
+                            QString* problem = nullptr) override;
+    bool writePreference(const QString& name, const QVariant& value, const QString& argument = QString(),
+                         QString* problem = nullptr) override;
+    bool resetPreference(const QString& name, const QString& argument = QString(), QString* problem = nullptr) override;
+    QVariantMap preferenceSnapshot() const override;
+    bool emitPreferenceChanged(const QString& name) override;
 
     // Hand the object another store or defaults provider; nothing is read or signalled.
     void setSettings(QSharedPointer<ISettings> settings);
@@ -317,6 +338,7 @@ private:
     using ChangeSignal = void (PluginClientSettings::*)();
     template <typename T>
     using ProviderGetter = T (DefaultClientSettings::*)() const;
+    enum class ReadEffects { Allowed, None };
 
     // The store, or null after the missing-store warning.
     ISettings* storeOrWarn(TraceLocation where = TraceLocation::here()) const;
@@ -324,57 +346,63 @@ private:
     template <typename T>
     T fromProvider(ProviderGetter<T> getter) const;
 
-    // Reader recipes.
+    // The reader recipe: what the row's reader answers. The second form answers the caller's fallback.
     template <typename T>
-    T guardedRead(const QString& group, const QString& key, T fallback,
-                  TraceLocation where = TraceLocation::here()) const;
+    T read(const ScalarPreference<T>& row, TraceLocation where = TraceLocation::here()) const;
     template <typename T>
-    T guardedRead(const QString& group, const QString& key, ProviderGetter<T> fallback,
-                  TraceLocation where = TraceLocation::here()) const;
+    T read(const ScalarPreference<T>& row, T fallback, TraceLocation where = TraceLocation::here()) const;
+    // The same answer without storing, syncing or warning, for walks over every preference.
+    template <typename T>
+    T peek(const ScalarPreference<T>& row) const;
     template <typename T, typename Fallback>
-    T guardedReadOr(const QString& group, const QString& key, Fallback fallback, TraceLocation where) const;
+    T answer(const ScalarPreference<T>& row, Fallback fallback, ReadEffects effects, TraceLocation where) const;
     template <typename T>
-    T defaultingRead(const QString& group, const QString& key, T fallback,
-                     TraceLocation where = TraceLocation::here()) const;
+    T fallbackOf(const ScalarPreference<T>& row) const;
+    // The row's stored entry, or an invalid variant; warns when there is no store.
     template <typename T>
-    T rereadingRead(const QString& group, const QString& key, T fallback,
-                    TraceLocation where = TraceLocation::here()) const;
-    template <typename T>
-    T writeBackRead(const QString& key, T fallback, TraceLocation where = TraceLocation::here()) const;
-    template <typename T>
-    T presenceRead(const QString& key, T fallback, TraceLocation where = TraceLocation::here()) const;
+    QVariant stored(const ScalarPreference<T>& row, TraceLocation where = TraceLocation::here()) const;
     QVariant getValueOrSetDefault(const QString& key, const QVariant& defaultValue) const;
 
-    // Writer recipes. guardedStore answers whether it stored, for writers with an extra step.
+    // The writer recipe. storeIfChanged answers whether it stored, for writers with an extra step.
     template <typename T>
-    bool guardedStore(const QString& group, const QString& key, const T& value, const T& current,
-                      TraceLocation where = TraceLocation::here());
+    void write(const ScalarPreference<T>& row, const T& value, TraceLocation where = TraceLocation::here());
     template <typename T>
-    void guardedWrite(const QString& group, const QString& key, const T& value, const T& current,
-                      ChangeSignal changed, TraceLocation where = TraceLocation::here());
+    bool storeIfChanged(const ScalarPreference<T>& row, const T& value, TraceLocation where = TraceLocation::here());
     template <typename T>
-    void plainWrite(const QString& key, const T& value, const T& current, ChangeSignal changed,
-                    TraceLocation where = TraceLocation::here());
-    template <typename T>
-    void unconditionalWrite(const QString& key, const T& value, ChangeSignal changed,
-                            TraceLocation where = TraceLocation::here());
+    bool storeValue(const ScalarPreference<T>& row, const QVariant& value, TraceLocation where = TraceLocation::here());
     void emitIfAny(ChangeSignal changed);
 
+    // The tools' view of the rows.
+    static const std::vector<StructuredPreference>& structuredPreferences();
+    template <typename T>
+    QVariantMap describe(const ScalarPreference<T>& row) const;
+    QVariantMap describe(const StructuredPreference& row) const;
+    template <typename T>
+    QString layerOf(const ScalarPreference<T>& row) const;
+    template <typename T>
+    QVariant currentValue(const ScalarPreference<T>& row) const;
+    QVariant currentValue(const StructuredPreference& row) const;
+    // What a tool is shown: the current value, or the stored text of a preference the tools may not see.
+    template <typename T>
+    QVariant shownValue(const ScalarPreference<T>& row) const;
+    template <typename T>
+    bool reset(const ScalarPreference<T>& row, const QString& argument, QString* problem);
+    bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
+
     static quint64 hardwareAddressKey();
+    static const QVariantMap& defaultViewCellDisplayOptions();
 
     bool isLocalIP(const QString& host) const;
     QString hostKey(const QString& host) const;
     QVariant upgradeEMapId(const QVariant& setting) const;
 
     void setDisableAlarmNotificationList(const QStringList& list);
-    QStringList readDisableAlarmNotifications(ISettings& store, const QString& stationId) const;
-    void storeDisableAlarmNotifications(ISettings& store, const QString& stationId, const QStringList& list);
-
-    QStringList readGpsDisplayList(ISettings& store) const;
-    void storeGpsDisplayList(ISettings& store, const QVariantList& list);
-
-    QVariantMap readLocalDBMap(ISettings& store) const;
-    void storeLocalDBMap(ISettings& store, const QVariantMap& map);
+    template <typename Change>
+    void updateDisableAlarmNotifications(const QString& stationId, Change change);
+    template <typename Change>
+    void updateGpsDisplayList(Change change);
+    template <typename Change, typename Respond>
+    void updateLocalDBMap(Change change, Respond respond);
     void cleanLocalDBPath();
 
     QSharedPointer<DefaultClientSettings> m_defaultSettings;
@@ -382,4 +410,7 @@ private:
     QStringList m_hostAddresses;
     QStringList m_oneLifeLocalDBs;
     QStringList m_disableAlarmNotificationList;
+    // The stored view-cell options last completed, and their completed form.
+    mutable QVariantMap m_seenViewCellDisplayOptions;
+    mutable QVariantMap m_completedViewCellDisplayOptions;
 };

@@ -1,8 +1,8 @@
 // The login screen's last login; the password is kept in two cipher layers, the
 // inner under the build's key, the outer under this machine's hardware address.
 
-#include "ClientSettingsConstants.h"
 #include "PasswordCipher.h"
+#include "PluginClientSettings_Preferences.h"
 #include "PluginClientSettings_Recipes.h"
 
 #include <QNetworkInterface>
@@ -11,8 +11,7 @@
 #error "CLIENTSETTINGS_PASSWORD_INNER_KEY must be set by the build"
 #endif
 
-using Self = PluginClientSettings;
-using Provider = DefaultClientSettings;
+using namespace ClientSettingsPreferences;
 
 namespace {
 
@@ -20,31 +19,29 @@ constexpr quint64 kInnerPasswordKey = CLIENTSETTINGS_PASSWORD_INNER_KEY;
 
 } // namespace
 
-QString Self::lastLoginIP() const { return guardedRead(kGroupLastLogin, kKeyIP, &Provider::lastLoginIP); }
-QString Self::lastLoginPort() const { return guardedRead(kGroupLastLogin, kKeyPort, &Provider::lastLoginPort); }
-QString Self::lastLoginUser() const { return guardedRead(kGroupLastLogin, kKeyUser, &Provider::lastLoginUser); }
-bool Self::lastLoginPasswordHashed() const { return guardedRead(kGroupLastLogin, kKeyPasswordHashed, &Provider::lastLoginPasswordHashed); }
-bool Self::lastLoginADChecked() const { return guardedRead(kGroupLastLogin, kKeyADChecked, &Provider::lastLoginADChecked); }
-bool Self::lastLoginLocalChecked() const { return guardedRead(kGroupLastLogin, kKeyLocalChecked, &Provider::lastLoginLocalChecked); }
-bool Self::lastLoginAutoChecked() const { return guardedRead(kGroupLastLogin, kKeyAutoLoginChecked, &Provider::lastLoginAutoChecked); }
+QString PluginClientSettings::lastLoginIP() const { return read(kLastLoginIP); }
+QString PluginClientSettings::lastLoginPort() const { return read(kLastLoginPort); }
+QString PluginClientSettings::lastLoginUser() const { return read(kLastLoginUser); }
+bool PluginClientSettings::lastLoginPasswordHashed() const { return read(kLastLoginPasswordHashed); }
+bool PluginClientSettings::lastLoginADChecked() const { return read(kLastLoginADChecked); }
+bool PluginClientSettings::lastLoginLocalChecked() const { return read(kLastLoginLocalChecked); }
+bool PluginClientSettings::lastLoginAutoChecked() const { return read(kLastLoginAutoChecked); }
 
-void Self::setLastLoginIP(const QString& value) { guardedWrite(kGroupLastLogin, kKeyIP, value, lastLoginIP(), &Self::lastLoginIPChanged); }
-void Self::setLastLoginPort(const QString& value) { guardedWrite(kGroupLastLogin, kKeyPort, value, lastLoginPort(), &Self::lastLoginPortChanged); }
-void Self::setLastLoginUser(const QString& value) { guardedWrite(kGroupLastLogin, kKeyUser, value, lastLoginUser(), &Self::lastLoginUserChanged); }
-void Self::setLastLoginPasswordHashed(bool value) { guardedWrite(kGroupLastLogin, kKeyPasswordHashed, value, lastLoginPasswordHashed(), &Self::lastLoginPasswordHashedChanged); }
-void Self::setLastLoginADChecked(bool value) { guardedWrite(kGroupLastLogin, kKeyADChecked, value, lastLoginADChecked(), &Self::lastLoginADCheckedChanged); }
-void Self::setLastLoginLocalChecked(bool value) { guardedWrite(kGroupLastLogin, kKeyLocalChecked, value, lastLoginLocalChecked(), &Self::lastLoginLocalCheckedChanged); }
-void Self::setLastLoginAutoChecked(bool value) { guardedWrite(kGroupLastLogin, kKeyAutoLoginChecked, value, lastLoginAutoChecked(), &Self::lastLoginAutoCheckedChanged); }
+void PluginClientSettings::setLastLoginIP(const QString& value) { write(kLastLoginIP, value); }
+void PluginClientSettings::setLastLoginPort(const QString& value) { write(kLastLoginPort, value); }
+void PluginClientSettings::setLastLoginUser(const QString& value) { write(kLastLoginUser, value); }
+void PluginClientSettings::setLastLoginPasswordHashed(bool value) { write(kLastLoginPasswordHashed, value); }
+void PluginClientSettings::setLastLoginADChecked(bool value) { write(kLastLoginADChecked, value); }
+void PluginClientSettings::setLastLoginLocalChecked(bool value) { write(kLastLoginLocalChecked, value); }
+void PluginClientSettings::setLastLoginAutoChecked(bool value) { write(kLastLoginAutoChecked, value); }
 
-QString Self::lastLoginPass() const
+QString PluginClientSettings::lastLoginPass() const
 {
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return fromProvider(&Provider::lastLoginPass);
-    const QVariant stored = ClientSettingsStore::read(*store, kGroupLastLogin, kKeyPass);
-    if (!stored.isValid())
-        return fromProvider(&Provider::lastLoginPass);
-    const QString cipherText = stored.toString();
+    // The provider's password is plain text; only a stored one is decrypted.
+    const QVariant storedText = stored(kLastLoginPass);
+    if (!storedText.isValid())
+        return fallbackOf(kLastLoginPass);
+    const QString cipherText = storedText.toString();
     if (cipherText.isEmpty())
         return QString();
 
@@ -54,28 +51,23 @@ QString Self::lastLoginPass() const
     return cipher.decryptText(innerText);
 }
 
-void Self::setLastLoginPass(const QString& pass)
+void PluginClientSettings::setLastLoginPass(const QString& pass)
 {
-    if (pass == lastLoginPass())
+    if (pass == lastLoginPass() || !storeOrWarn())
         return;
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return;
-
-    QString stored = QStringLiteral("");
+    QString cipherText = QStringLiteral("");
     if (!pass.isEmpty()) {
         const quint64 outerKey = hardwareAddressKey();
         PasswordCipher cipher(kInnerPasswordKey);
         const QString innerText = cipher.encryptText(pass);
         cipher.setKey(outerKey);
-        stored = cipher.encryptText(innerText);
+        cipherText = cipher.encryptText(innerText);
     }
-    ClientSettingsStore::write(*store, kGroupLastLogin, kKeyPass, stored);
-    store->sync();
-    emit lastLoginPassChanged();
+    if (storeValue(kLastLoginPass, cipherText))
+        emitIfAny(kLastLoginPass.changed);
 }
 
-quint64 Self::hardwareAddressKey()
+quint64 PluginClientSettings::hardwareAddressKey()
 {
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     if (interfaces.isEmpty())

@@ -1,12 +1,9 @@
-// Structured preferences stored as whole maps or variants: view-cell display
-// options, per-host startup layouts, alarm layouts, bookmark, joysticks, servers.
+// Layouts: the view cells' display options, the per-host startup and matrix
+// startup layouts, and the alarm layout of each user.
 
 #include "ClientSettingsConstants.h"
+#include "PlainVariant.h"
 #include "PluginClientSettings_Recipes.h"
-
-#include <QJSValue>
-
-using Self = PluginClientSettings;
 
 namespace {
 
@@ -41,62 +38,10 @@ QVariantMap composeDefaultViewCellDisplayOptions()
     };
 }
 
-// Built once: every reader hands out a copy, so no caller can change it.
-const QVariantMap& defaultViewCellDisplayOptions()
+// The stored options with every default option they lack. Both maps are sorted by key: one walk over them finds
+// the missing options.
+QVariantMap completedWithDefaults(QVariantMap options, const QVariantMap& defaults)
 {
-    static const QVariantMap defaults = composeDefaultViewCellDisplayOptions();
-    return defaults;
-}
-
-bool eMapIdNeedsUpgrade(const QString& id)
-{
-    return id.contains(kEMapNodeSegment) && !id.contains(kEMapInsertedLevel);
-}
-
-QString upgradedEMapId(QString id)
-{
-    return id.replace(kEMapNodeSegment, kEMapInsertedLevel + kEMapNodeSegment);
-}
-
-// Kinds a script value converts to; a caller that already passes one of them loses nothing.
-bool isPlainData(const QVariant& value)
-{
-    switch (value.userType()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList:
-    case QMetaType::QVariantMap:
-    case QMetaType::QDateTime:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// What QML hands over as a script value, as the plain variant the file keeps.
-QVariant plainVariantOf(const QVariant& setting)
-{
-    if (isPlainData(setting))
-        return setting;
-    return setting.value<QJSValue>().toVariant();
-}
-
-} // namespace
-
-QVariantMap Self::viewCellDisplayOptions() const
-{
-    const QVariantMap& defaults = defaultViewCellDisplayOptions();
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return defaults;
-    QVariantMap options = store->value(kKeyViewCellDisplayOptions, defaults).toMap();
-    // Both maps are sorted by key: one walk over them finds the missing options.
     QStringList missing;
     auto stored = options.constBegin();
     for (auto entry = defaults.constBegin(); entry != defaults.constEnd(); ++entry) {
@@ -110,16 +55,51 @@ QVariantMap Self::viewCellDisplayOptions() const
     return options;
 }
 
-void Self::setViewCellDisplayOptions(const QVariantMap& value)
+bool eMapIdNeedsUpgrade(const QString& id) { return id.contains(kEMapNodeSegment) && !id.contains(kEMapInsertedLevel); }
+
+QString upgradedEMapId(QString id) { return id.replace(kEMapNodeSegment, kEMapInsertedLevel + kEMapNodeSegment); }
+
+} // namespace
+
+// Built once: every reader hands out a copy, so no caller can change it.
+const QVariantMap& PluginClientSettings::defaultViewCellDisplayOptions()
 {
-    plainWrite(kKeyViewCellDisplayOptions, value, viewCellDisplayOptions(), &Self::viewCellDisplayOptionsChanged);
+    static const QVariantMap defaults = composeDefaultViewCellDisplayOptions();
+    return defaults;
 }
 
-bool Self::isLocalIP(const QString& host) const { return m_hostAddresses.contains(host); }
+QVariantMap PluginClientSettings::viewCellDisplayOptions() const
+{
+    const QVariantMap& defaults = defaultViewCellDisplayOptions();
+    ISettings* store = storeOrWarn();
+    if (!store)
+        return defaults;
+    const QVariantMap options = store->value(kKeyViewCellDisplayOptions, defaults).toMap();
+    // The store hands out the map it holds: while that is the one completed last, so is the answer.
+    if (m_completedViewCellDisplayOptions.isEmpty() || !options.isSharedWith(m_seenViewCellDisplayOptions)) {
+        m_completedViewCellDisplayOptions = completedWithDefaults(options, defaults);
+        m_seenViewCellDisplayOptions = options;
+    }
+    return m_completedViewCellDisplayOptions;
+}
 
-QString Self::hostKey(const QString& host) const { return isLocalIP(host) ? kLocalHostKey : host; }
+void PluginClientSettings::setViewCellDisplayOptions(const QVariantMap& value)
+{
+    if (value == viewCellDisplayOptions())
+        return;
+    ISettings* store = storeOrWarn();
+    if (!store || !ClientSettingsStore::isStorable(value, TraceLocation::here()))
+        return;
+    store->setValue(kKeyViewCellDisplayOptions, value);
+    store->sync();
+    emit viewCellDisplayOptionsChanged();
+}
 
-QVariant Self::getStartupSetting(const QString& host)
+bool PluginClientSettings::isLocalIP(const QString& host) const { return m_hostAddresses.contains(host); }
+
+QString PluginClientSettings::hostKey(const QString& host) const { return isLocalIP(host) ? kLocalHostKey : host; }
+
+QVariant PluginClientSettings::getStartupSetting(const QString& host)
 {
     ISettings* store = storeOrWarn("PluginClientSettings::getStartupSetting");
     if (!store)
@@ -129,16 +109,16 @@ QVariant Self::getStartupSetting(const QString& host)
     return entry == hosts.constEnd() ? QVariant() : upgradeEMapId(entry.value());
 }
 
-void Self::setStartupSetting(const QString& host, const QVariant& setting)
+void PluginClientSettings::setStartupSetting(const QString& host, const QVariant& setting)
 {
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    ClientSettingsStore::updateMapEntry(*store, {}, kKeyStartUp, hostKey(host), plainVariantOf(setting));
-    emit startupSettingChanged();
+    if (ClientSettingsStore::updateMapEntry(*store, {}, kKeyStartUp, hostKey(host), plainVariantOf(setting)))
+        emit startupSettingChanged();
 }
 
-QVariantMap Self::getMatrixStartupSetting(const QString& host)
+QVariantMap PluginClientSettings::getMatrixStartupSetting(const QString& host)
 {
     static const char kFunction[] = "PluginClientSettings::getMatrixStartupSetting";
     ISettings* store = storeOrWarn(kFunction);
@@ -153,16 +133,16 @@ QVariantMap Self::getMatrixStartupSetting(const QString& host)
     return upgradeEMapId(entry.value()).toMap();
 }
 
-void Self::setMatrixStartupSetting(const QString& host, const QVariantMap& setting)
+void PluginClientSettings::setMatrixStartupSetting(const QString& host, const QVariantMap& setting)
 {
     ISettings* store = storeOrWarn();
     if (!store)
         return;
-    ClientSettingsStore::updateMapEntry(*store, {}, kKeyMatrixStartUp, hostKey(host), setting);
-    emit matrixStartupSettingChanged();
+    if (ClientSettingsStore::updateMapEntry(*store, {}, kKeyMatrixStartUp, hostKey(host), setting))
+        emit matrixStartupSettingChanged();
 }
 
-QVariant Self::upgradeEMapId(const QVariant& setting) const
+QVariant PluginClientSettings::upgradeEMapId(const QVariant& setting) const
 {
     QVariantMap map = setting.toMap();
     if (!map.contains(kRulesEntry))
@@ -194,7 +174,7 @@ QVariant Self::upgradeEMapId(const QVariant& setting) const
     return map;
 }
 
-QVariantMap Self::alarmLayoutSetting(const QString& username) const
+QVariantMap PluginClientSettings::alarmLayoutSetting(const QString& username) const
 {
     ISettings* store = storeOrWarn();
     if (!store)
@@ -207,7 +187,7 @@ QVariantMap Self::alarmLayoutSetting(const QString& username) const
     return entry == users.constEnd() ? kDefaultAlarmLayout : entry.value().toMap();
 }
 
-void Self::setAlarmLayoutSetting(const QString& username, const QVariantMap& layoutSetting)
+void PluginClientSettings::setAlarmLayoutSetting(const QString& username, const QVariantMap& layoutSetting)
 {
     if (layoutSetting == alarmLayoutSetting(username))
         return;
@@ -215,41 +195,4 @@ void Self::setAlarmLayoutSetting(const QString& username, const QVariantMap& lay
     if (!store)
         return;
     ClientSettingsStore::updateMapEntry(*store, kGroupLayout, kKeyAlarmLayoutSetting, username, layoutSetting);
-}
-
-QVariant Self::getBookmarkSetting() const
-{
-    ISettings* store = storeOrWarn("PluginClientSettings::getBookmarkSetting");
-    return store ? store->value(kKeyBookmark) : QVariant();
-}
-
-void Self::setBookmarkSetting(const QVariant& setting)
-{
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return;
-    store->setValue(kKeyBookmark, plainVariantOf(setting));
-    store->sync();
-}
-
-QVariant Self::getJoystickSetting() { return m_settings ? m_settings->value(kKeyJoystickSetting) : QVariant(); }
-
-void Self::setJoystickSetting(const QString& model, const QVariantMap& setting)
-{
-    if (!m_settings)
-        return;
-    ClientSettingsStore::updateMapEntry(*m_settings, {}, kKeyJoystickSetting, model, setting);
-    emit joystickSettingChanged();
-}
-
-QStringList Self::getServerList() const
-{
-    if (!m_settings)
-        return QStringList();
-    QStringList servers;
-    m_settings->beginGroup(kGroupServerList);
-    for (const QString& key : m_settings->childKeys())
-        servers.append(m_settings->value(key).toString());
-    m_settings->endGroup();
-    return servers;
 }

@@ -1,5 +1,7 @@
 #include "RegistryKey.h"
 
+#include "SettingsFileGate.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -12,8 +14,8 @@ QVariant RegistryKey::value(const QString& keyPath, const QString& name)
     if (!parts.isEmpty() && parts.first().startsWith(QLatin1String("HKEY_")))
         parts.removeFirst();
     const QString application = parts.isEmpty() ? QString() : parts.takeLast();
-    const QSettings registry(QSettings::NativeFormat, QSettings::SystemScope, parts.join(QLatin1Char('/')),
-                             application);
+    const SettingsFileGate gate(QSettings::NativeFormat, parts.join(QLatin1Char('/')), application);
+    const QSettings registry(gate.format(), gate.scope(), gate.organization(), gate.application());
 #endif
     return registry.value(name);
 }

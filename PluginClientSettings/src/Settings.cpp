@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "SettingsFileGate.h"
 #include "SettingsFileGuard.h"
 #include "TraceLog.h"
 
@@ -43,12 +44,17 @@ bool replaceFile(const QString& source, const QString& target)
 
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
-    : m_settings(format, scope, organization, application, parent)
-    , m_fileView(m_settings.fileName(), format)
+    : Settings(SettingsFileGate(format, organization, application), parent)
 {
-    // Qt has read the file's text but parses it only on first use: reload it if it was repaired.
-    if (SettingsFileGuard::removeUnloadableValues(m_settings.fileName()))
-        m_settings.sync();
+    // The gate knows the files of the system scope, the only one the plug-in keeps files in.
+    Q_ASSERT(scope == QSettings::SystemScope);
+    Q_UNUSED(scope);
+}
+
+Settings::Settings(const SettingsFileGate& gate, QObject* parent)
+    : m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
+    , m_fileView(m_settings.fileName(), gate.format())
+{
 }
 
 Settings::~Settings()

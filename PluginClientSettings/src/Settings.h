@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class SettingsFileGate;
+
 // The plug-in's settings store: every operation goes to one QSettings, so the
 // file has Qt's INI layout and value encoding. A damaged file is copied aside
 // before anything of it can be lost, and a write the disk cut short (full disk,
@@ -35,6 +37,8 @@ public:
     QString fileName() const;
 
 private:
+    Settings(const SettingsFileGate& gate, QObject* parent);
+
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
     bool writtenCompletely() const;

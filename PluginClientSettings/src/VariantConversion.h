@@ -11,15 +11,33 @@ template <typename T>
 T fromVariant(const QVariant& value);
 
 template <>
-inline bool fromVariant<bool>(const QVariant& value) { return value.toBool(); }
+inline bool fromVariant<bool>(const QVariant& value)
+{
+    return value.toBool();
+}
 template <>
-inline int fromVariant<int>(const QVariant& value) { return value.toInt(); }
+inline int fromVariant<int>(const QVariant& value)
+{
+    return value.toInt();
+}
 // 64-bit counts are read unsigned, as earlier clients did.
 template <>
-inline qint64 fromVariant<qint64>(const QVariant& value) { return static_cast<qint64>(value.toULongLong()); }
+inline qint64 fromVariant<qint64>(const QVariant& value)
+{
+    return static_cast<qint64>(value.toULongLong());
+}
 template <>
-inline double fromVariant<double>(const QVariant& value) { return value.toDouble(); }
+inline double fromVariant<double>(const QVariant& value)
+{
+    return value.toDouble();
+}
 template <>
-inline QString fromVariant<QString>(const QVariant& value) { return value.toString(); }
+inline QString fromVariant<QString>(const QVariant& value)
+{
+    return value.toString();
+}
 template <>
-inline QDateTime fromVariant<QDateTime>(const QVariant& value) { return value.toDateTime(); }
+inline QDateTime fromVariant<QDateTime>(const QVariant& value)
+{
+    return value.toDateTime();
+}

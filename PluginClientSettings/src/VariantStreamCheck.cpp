@@ -1,8 +1,11 @@
 #include "VariantStreamCheck.h"
 
+#include <QDataStream>
 #include <QMetaType>
+#include <QVariant>
 #include <QtEndian>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -17,6 +20,47 @@ constexpr quint32 kExtendedStreamTypeShift = 97;
 // The smallest serialised variant: its four-byte type number.
 constexpr int kMinimumVariantSize = 4;
 constexpr int kMinimumStringSize = 4;
+// Largest values of the enumerations Qt reads from these streams unchecked.
+constexpr int kLastCaseSensitivity = Qt::CaseSensitive;
+constexpr int kLastRegExpSyntax = 5; // QRegExp::W3CXmlSchema11
+constexpr int kLastColorSpec = 5;    // QColor::ExtendedRgb
+// A date-time read from a file is local time, UTC or an offset. A named zone that does not exist
+// is read as a null zone, which crashes Qt when the file is written back; the client never stores one.
+constexpr int kLastStoredTimeSpec = Qt::OffsetFromUTC;
+
+// One element of what QSettings writes for a value, checked as the next start will check it: text
+// for the kinds it writes as text, a serialised variant for the others.
+bool isStorableElement(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QByteArray:
+    case QMetaType::QString:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::QRect:
+    case QMetaType::QSize:
+    case QMetaType::QPoint:
+        return true;
+    default:
+        break;
+    }
+    const bool dateTime = value.userType() == QMetaType::QDateTime;
+    QByteArray stream;
+    {
+        QDataStream writer(&stream, QIODevice::WriteOnly);
+        writer.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+        writer << value;
+    }
+    // The file's reader hands the check the closing parenthesis too.
+    stream.append(')');
+    return dateTime ? VariantStreamCheck::isLoadableDateTime(stream) : VariantStreamCheck::isLoadable(stream);
+}
 
 } // namespace
 
@@ -31,7 +75,18 @@ bool VariantStreamCheck::isLoadableDateTime(const QByteArray& stream)
     // Type number, null flag, 64-bit day number and milliseconds, then the Qt::TimeSpec byte.
     VariantStreamCheck check(stream);
     quint32 type = 0;
-    return check.readCount(&type) && type == QMetaType::QDateTime && check.skip(1 + 8 + 4) && check.timeSpec();
+    return check.readCount(&type) && type == QMetaType::QDateTime && check.skip(1 + 8 + 4) &&
+           check.byteAtMost(kLastStoredTimeSpec);
+}
+
+bool VariantStreamCheck::isStorable(const QVariant& value)
+{
+    // QSettings writes a string list, and a list of other than one element, an element at a time.
+    const int type = value.userType();
+    if (type != QMetaType::QStringList && (type != QMetaType::QVariantList || value.toList().size() == 1))
+        return isStorableElement(value);
+    const QVariantList elements = value.toList();
+    return std::all_of(elements.cbegin(), elements.cend(), isStorableElement);
 }
 
 VariantStreamCheck::VariantStreamCheck(const QByteArray& stream)
@@ -87,6 +142,24 @@ bool VariantStreamCheck::payload(quint32 type, int depth)
         return skip(8);
     case QMetaType::QDateTime:
         return skip(4 + 4 + 1);
+    case QMetaType::QPoint:
+    case QMetaType::QSize:
+        return skip(2 * 4);
+    case QMetaType::QRect:
+        return skip(4 * 4);
+    case QMetaType::QPointF:
+    case QMetaType::QSizeF:
+        return skip(2 * 8);
+    case QMetaType::QRectF:
+        return skip(4 * 8);
+    case QMetaType::QUrl:
+        return byteArray();
+    case QMetaType::QRegExp:
+        return string() && byteAtMost(kLastCaseSensitivity) && byteAtMost(kLastRegExpSyntax) && skip(1);
+    case QMetaType::QRegularExpression:
+        return string() && skip(4);
+    case QMetaType::QColor:
+        return byteAtMost(kLastColorSpec) && skip(5 * 2);
     case QMetaType::Nullptr:
         return true;
     case QMetaType::QString:
@@ -144,14 +217,11 @@ bool VariantStreamCheck::byteArray()
     return length == kNullLength || skip(static_cast<int>(qMin<quint32>(length, INT_MAX)));
 }
 
-bool VariantStreamCheck::timeSpec()
+bool VariantStreamCheck::byteAtMost(int largest)
 {
-    // Local time, UTC or an offset. A named zone that does not exist is read as a null zone,
-    // which crashes Qt when the file is written back; the client never stores named zones.
     if (m_position >= m_stream.size())
         return false;
-    const int timeSpec = static_cast<unsigned char>(m_stream.at(m_position++));
-    return timeSpec <= Qt::OffsetFromUTC;
+    return static_cast<unsigned char>(m_stream.at(m_position++)) <= largest;
 }
 
 bool VariantStreamCheck::skip(int size)

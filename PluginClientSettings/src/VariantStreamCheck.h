@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QVariant;
+
 // Checks a value in Qt's serialised variant form (the "@Variant(...)" of an INI
 // file) before Qt reads it: Qt reserves room for as many elements as a count
 // says, so a crafted count aborts the process. The check walks the stream with
@@ -14,6 +16,10 @@ public:
     static bool isLoadable(const QByteArray& stream);
     // The same for a "@DateTime(...)" value, Qt's later layout of a single date-time.
     static bool isLoadableDateTime(const QByteArray& stream);
+    // True when the value, written by QSettings as it is, passes the check at the next start: a
+    // setter that stores anything else would see it taken out of the file (nesting deeper than the
+    // check follows, kinds of value this client never stores).
+    static bool isStorable(const QVariant& value);
 
 private:
     enum ElementKind { Strings, Variants, KeyedVariants };
@@ -25,7 +31,7 @@ private:
     bool elements(ElementKind kind, int depth);
     bool string();
     bool byteArray();
-    bool timeSpec();
+    bool byteAtMost(int largest);
     bool skip(int size);
     bool readCount(quint32* count);
 

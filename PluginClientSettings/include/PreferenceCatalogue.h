@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#define PreferenceCatalogue_iid "com.norvane.pluginclientsettings.PreferenceCatalogue/1.0"
+
+// Every preference of the settings object by name, for tools that load the
+// plug-in without linking its code (reached through qobject_cast by its IID)
+// and for the object's own change notification. Not part of the QML surface.
+//
+// A preference's name is its reader's name as QML calls it (a property or an
+// invokable: "micVolume", "getJoystickPTSpeedRatio", "getStartupSetting").
+// A preference that takes an argument ("host", "user", "model", "station")
+// reads and writes one entry with it; without one, reads, resets and
+// snapshots take its whole stored value. A preference that takes none refuses one.
+//
+// The last login's password is never handed out decrypted: reads and snapshots
+// give the encrypted text the file holds, and describe leaves its fallback out.
+class PreferenceCatalogue
+{
+public:
+    virtual ~PreferenceCatalogue() = default;
+
+    // Scalars first, then the structured preferences, in the catalogue's order.
+    virtual QStringList preferenceNames() const = 0;
+
+    // "name", "type", "access" ("read-write" or "read-only"), "group", "key",
+    // "fallback" (the value that answers when nothing is stored), "layer" (which of
+    // "settings file", "defaults file", "registry" or "built-in" answers now),
+    // "signal" (empty when none) and "argument" (empty when none).
+    // An empty map for an unknown name.
+    virtual QVariantMap describePreference(const QString& name) const = 0;
+
+    // What the preference's own reader answers; an invalid variant, with the reason
+    // in *problem, for an unknown name or an argument it does not take.
+    virtual QVariant readPreference(const QString& name, const QString& argument = QString(),
+                                    QString* problem = nullptr) = 0;
+
+    // Through the preference's own writer, so that its checks and signals apply.
+    // False, with the reason in *problem, when the name is unknown, the preference
+    // is read-only, the argument is missing or not taken, or the value does not convert.
+    virtual bool writePreference(const QString& name, const QVariant& value, const QString& argument = QString(),
+                                 QString* problem = nullptr) = 0;
+
+    // Removes the stored value (with an argument, that entry only) so that the lower
+    // layers answer again, and emits the change signal when the answer changed.
+    // False, with the reason in *problem, when there is no store, the name is
+    // unknown, the preference is read-only or the argument is not taken.
+    virtual bool resetPreference(const QString& name, const QString& argument = QString(),
+                                 QString* problem = nullptr) = 0;
+
+    // Every preference's current value by name, read without storing, syncing,
+    // warning or signalling: the whole stored value for those that take an argument.
+    virtual QVariantMap preferenceSnapshot() const = 0;
+
+    // Emits the preference's change signal; false when it has none.
+    virtual bool emitPreferenceChanged(const QString& name) = 0;
+};
+
+Q_DECLARE_INTERFACE(PreferenceCatalogue, PreferenceCatalogue_iid)
