@@ -1,3 +1,7 @@
+#include "ForeignLock.h"
+#include "PluginClientSettings.h"
+#include "Settings.h"
+#include "StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -6,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 // Several clients on one settings file: killed in the middle of writing, or
 // writing at the same time.
@@ -18,6 +23,12 @@ private slots:
     void twoClientsKeepEachOthersScalars();
     void twoClientsKeepEachOthersEntries_data();
     void twoClientsKeepEachOthersEntries();
+    void sixteenClientsLoseNoEntry();
+    void clientThatTakesTheLockBackDoesNotStarveOthers();
+    void updateWithoutTheLockWritesNothing();
+    void updateWithoutTheLockAnswersFailure();
+    void lockFileThatIsNoRegularFileIsNeverOpened_data();
+    void lockFileThatIsNoRegularFileIsNeverOpened();
 };
 
 namespace {
@@ -125,6 +136,145 @@ void TestConcurrency::twoClientsKeepEachOthersEntries()
     qInfo("%s: %d of %d entries kept", qPrintable(key), kept, 2 * kEntries);
     const QStringList warnings = environment.traceLines().filter(" 2 ");
     QVERIFY2(kept == 2 * kEntries, qPrintable(warnings.join('\n')));
+}
+
+void TestConcurrency::sixteenClientsLoseNoEntry()
+{
+    constexpr int kClients = 16;
+    constexpr int kUpdates = 200;
+    TestEnvironment environment;
+    // Whole maps and lists, each update read, changed and written back by one of many clients at once.
+    const QString script = QString("for (var i = 0; i < %1; ++i) { var e = '%2-' + i; switch (i % 4) {"
+                                   "case 0: clientSettings.setStartupSetting(e, { n: i }); break;"
+                                   "case 1: clientSettings.addLocalDB('/' + e); break;"
+                                   "case 2: clientSettings.addDisplayGPSes([e]); break;"
+                                   "default: clientSettings.setJoystickSetting(e, { n: i }); } }")
+                               .arg(kUpdates);
+    QList<QProcess*> clients;
+    for (int client = 0; client < kClients; ++client)
+        clients.append(startHost(environment, script.arg(client)));
+    for (QProcess* client : qAsConst(clients)) {
+        QVERIFY(client->waitForFinished(120000));
+        QCOMPARE(client->exitCode(), 0);
+    }
+    qDeleteAll(clients);
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    const int kept = file->value("StartUp").toMap().size() + file->value("LocalDB/LocalDBPath").toMap().size() +
+                     file->value("GPSDisplayList/GPS").toList().size() + file->value("JoystickSetting").toMap().size();
+    qInfo("%d of %d entries kept", kept, kClients * kUpdates);
+    const QStringList warnings = environment.traceLines().filter(" 2 ");
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    QCOMPARE(kept, kClients * kUpdates);
+}
+
+void TestConcurrency::clientThatTakesTheLockBackDoesNotStarveOthers()
+{
+    TestEnvironment environment;
+    // The first client updates again as soon as its last update is written, until the second one has been
+    // served; a waiter that backs off for longer and longer would be overtaken every time.
+    QScopedPointer<QProcess> greedy(startHost(environment, "for (var i = 0; clientSettings.micVolume !== 99 && i < 100000; ++i) {"
+                                                           "clientSettings.addDisplayGPSes(['g']); clientSettings.removeDisplayGPSes(['g']); }"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(environment.settingsFilePath()), 60000);
+    QScopedPointer<QProcess> waiter(startHost(environment, "clientSettings.addLocalDB('/db/waiter'); clientSettings.micVolume = 99"));
+    QVERIFY(waiter->waitForFinished(120000));
+    QCOMPARE(greedy->state(), QProcess::Running);
+    QVERIFY(greedy->waitForFinished(120000));
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), QStringList{"/db/waiter"});
+    const QStringList warnings = environment.traceLines().filter(" 2 ");
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void TestConcurrency::updateWithoutTheLockWritesNothing()
+{
+    TestEnvironment environment;
+    environment.writeSettingsFile("[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n");
+    QScopedPointer<Settings> store(
+        new Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh"));
+    // Another client holds the lock beyond the limit, hung: the update is refused and the file left as it was.
+    const ForeignLock other(environment.settingsFilePath() + ".update-lock");
+    QVERIFY(other.held());
+    {
+        const StoreUpdateLock update(*store);
+        QVERIFY(!update.held());
+        store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/db/stale", 1}});
+        store->sync();
+    }
+    QCOMPARE(store->value("LocalDB/LocalDBPath").toMap().size(), 0);
+    QCOMPARE(store->writeProblem(), QString());
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().size(), 0);
+    const QStringList warnings = environment.traceLines().filter(" 2 ");
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains("StoreUpdateLock, settings file (" + environment.settingsFilePath() +
+                                       ") cannot be locked: another client held it for longer than"),
+             qPrintable(warnings.first()));
+
+    // A plain value waits as long, stays in memory, and is written checked when the store goes, since Qt
+    // would write it then anyway, without the lock and unchecked.
+    store->setValue("Talk/MicVolume", 9);
+    store->sync();
+    QVERIFY2(store->writeProblem().endsWith("cannot be written: its lock cannot be had: another client held it for "
+                                            "longer than 10000 ms"),
+             qPrintable(store->writeProblem()));
+    // Read as bytes: a QSettings of this process would share the store's pending changes.
+    const auto fileText = [&environment] {
+        QFile text(environment.settingsFilePath());
+        return text.open(QIODevice::ReadOnly) ? text.readAll() : QByteArray();
+    };
+    QVERIFY(!fileText().contains("MicVolume"));
+    store.reset();
+    QVERIFY(fileText().contains("[Talk]\nMicVolume=9\n"));
+    QCOMPARE(environment.traceLines().filter("is written without its lock").size(), 1);
+}
+
+void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+}
+
+void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened()
+{
+    QFETCH(QString, kind);
+    TestEnvironment environment;
+    const QByteArray lockFile = QFile::encodeName(environment.settingsFilePath() + ".update-lock");
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(lockFile.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", QFile::decodeName(lockFile)));
+    // Opening a FIFO for reading blocks until a writer comes. Such a lock excludes nobody: the host writes
+    // without it, and says so.
+    QScopedPointer<QProcess> host(startHost(environment, "clientSettings.micVolume = 5; clientSettings.addLocalDB('/db/x');"
+                                                         "clientSettings.localDBList.length"));
+    QVERIFY(host->waitForFinished(60000));
+    QCOMPARE(host->readAllStandardOutput(), QByteArray("1\n"));
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("Talk/MicVolume").toInt(), 5);
+    const QStringList lines = environment.traceLines();
+    QCOMPARE(lines.filter("is written without its lock, which cannot be had: it is not a regular file").size(), 2);
+    QCOMPARE(lines.filter("cannot be locked: it is not a regular file; the update goes ahead without the lock").size(), 1);
+    struct stat status {};
+    QCOMPARE(lstat(lockFile.constData(), &status), 0);
+    QVERIFY(!S_ISREG(status.st_mode));
+}
+
+// The settings object's whole-value operations answer the refused update as a failure and announce no change.
+void TestConcurrency::updateWithoutTheLockAnswersFailure()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    const ForeignLock other(environment.settingsFilePath() + ".update-lock");
+    QVERIFY(other.held());
+    QSignalSpy response(&settings, &PluginClientSettings::addLocalDBResp);
+    QSignalSpy listChanged(&settings, &PluginClientSettings::localDBListChanged);
+    settings.addLocalDB("/db/refused");
+    QCOMPARE(response.count(), 1);
+    QCOMPARE(response.first().first().toBool(), false);
+    QCOMPARE(listChanged.count(), 0);
+    QVERIFY(!settings.localDBList().contains("/db/refused"));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrency)

@@ -30,6 +30,8 @@ private slots:
     void validFilesAreLeftAlone();
     void unwritableFolderKeepsValuesForTheSession();
     void fullDiskLeavesTheFileWhole();
+    void fullDiskLeavesTheDefaultsFileWhole();
+    void damagedContentIsCopiedOnceForItsOwner();
     void passwordAppearsNowhere();
 };
 
@@ -112,6 +114,7 @@ void TestDamagedFiles::everyPreferenceSurvives_data()
         const QByteArray name = file.first.toUtf8();
         QTest::newRow(name + ", random bytes") << file.second << randomBytes(4096, 7) << true;
         QTest::newRow(name + ", truncated line") << file.second << QByteArray("[General]\nshowCamName=false\nExportPa") << true;
+        QTest::newRow(name + ", cut line in a later section") << file.second << QByteArray("[General]\nshowCamName=false\n\n[LastLogin]\nIP=10.0.0.9\nUser=operator\nPa") << true;
         QTest::newRow(name + ", truncated section") << file.second << QByteArray("[General]\nshowCamName=false\n[Tal") << true;
         QTest::newRow(name + ", broken variant") << file.second << QByteArray("[General]\nshowCamName=false\nBookmark=@Variant(zzzz)\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0)\n") << true;
         QTest::newRow(name + ", unterminated variant") << file.second << QByteArray("[General]\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\n") << false;
@@ -150,6 +153,8 @@ void TestDamagedFiles::everyPreferenceSurvives()
         QVERIFY(environment.traceLines().filter("a copy is kept as").size() == 1);
     }
     if (file == "Quillmarsh" && content != "<dir>") {
+        // The rewrite succeeded: the trace says nothing of changes kept for this session only.
+        QVERIFY2(environment.traceLines().filter("Settings::sync").isEmpty(), qPrintable(environment.traceLines().join('\n')));
         QScopedPointer<QSettings> written(environment.openSettingsFile());
         QCOMPARE(written->status(), QSettings::NoError);
         QCOMPARE(written->value("ExportBeforeAlarmMinutes").toInt(), 17);
@@ -420,6 +425,52 @@ void TestDamagedFiles::fullDiskLeavesTheFileWhole()
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), original);
     QVERIFY(environment.traceLines().filter("could not be written completely").size() >= 1);
+}
+
+void TestDamagedFiles::fullDiskLeavesTheDefaultsFileWhole()
+{
+    TestEnvironment environment;
+    environment.setRegistryValues(true, {{"LANGUAGE_ID", 1031}, {"HELM2_CLIENT_VER", "2.1.0.7"}});
+    // Just below the 16 KiB limit, so that only the rewrite with the new values crosses it.
+    QByteArray original("[General]\nSnapshotFormat=PNG\n\n[Bulk]\n");
+    for (int i = 0; original.size() < 16200; ++i)
+        original += "entry" + QByteArray::number(i) + "=" + QByteArray(100, 'v') + "\n";
+    original += "\n[LastLogin]\nUser=installer\n";
+    environment.writeSettingsFile(original, "Default");
+
+    // The installer's language and version are new to the file: the provider writes it at construction.
+    QProcess host;
+    host.start("/bin/sh", {"-c", QString("trap '' XFSZ; ulimit -f 16; exec '%1' --settings-dir '%2' get snapshotFormat")
+                                     .arg(PLUGINHOST_PATH, environment.path())});
+    QVERIFY(host.waitForFinished(30000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+
+    QFile after(environment.defaultsFilePath());
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), original);
+    QVERIFY2(environment.traceLines().filter("defaults file").filter("could not be written completely").size() == 1, qPrintable(environment.traceLines().join("\n")));
+}
+
+void TestDamagedFiles::damagedContentIsCopiedOnceForItsOwner()
+{
+    TestEnvironment environment;
+    const QByteArray damaged("[General]\nshowCamName=false\nExportPa");
+    // A file nobody can mend (read-only for the client, say) is damaged again at every start.
+    for (const QByteArray& content : {damaged, damaged, damaged, damaged + "th"}) {
+        environment.writeSettingsFile(content);
+        PluginClientSettings settings;
+        settings.Init(nullptr);
+        readEverything(settings);
+        settings.setMicVolume(settings.micVolume() + 1);
+    }
+    QCOMPARE(damagedCopies(environment).size(), 2);
+    for (const QString& name : damagedCopies(environment)) {
+        const QFileInfo copy(environment.clientFolder() + "/" + name);
+        QCOMPARE(copy.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QCOMPARE(environment.traceLines().filter("a copy is kept as").size(), 2);
+    QCOMPARE(environment.traceLines().filter("is kept from before").size(), 2);
 }
 
 void TestDamagedFiles::passwordAppearsNowhere()

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestDefaults : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,7 @@ private slots:
     void installerLanguageIsMapped_data();
     void installerLanguageIsMapped();
     void versionComesFromTheRegistry();
+    void defaultsFileIsWrittenOnlyWhenAValueDiffers();
     void missingRegistryValuesAreTraced();
     void builtInValuesAnswerAnEmptyDefaultsFile_data();
     void builtInValuesAnswerAnEmptyDefaultsFile();
@@ -72,6 +75,30 @@ void TestDefaults::versionComesFromTheRegistry()
     QCOMPARE(misses.size(), 2);
     QVERIFY(misses.at(0).contains("Wow6432Node"));
     QVERIFY(misses.at(1).contains("Wow6432Node"));
+}
+
+void TestDefaults::defaultsFileIsWrittenOnlyWhenAValueDiffers()
+{
+    TestEnvironment environment;
+    environment.setRegistryValues(true, {{"HELM2_CLIENT_VER", "2.4.0.12"}, {"LANGUAGE_ID", 1031}});
+    // Each write puts a new file in the old one's place.
+    const auto identity = [&environment] {
+        struct stat status {};
+        stat(QFile::encodeName(environment.defaultsFilePath()).constData(), &status);
+        return QPair<quint64, qint64>(status.st_ino, status.st_mtim.tv_nsec + status.st_mtim.tv_sec * 1000000000LL);
+    };
+    { DefaultClientSettings first; }
+    const auto written = identity();
+    QVERIFY(written.first != 0);
+    { DefaultClientSettings same; }
+    QCOMPARE(identity(), written);
+
+    environment.setRegistryValues(true, {{"HELM2_CLIENT_VER", "2.5.0.1"}});
+    { DefaultClientSettings updated; }
+    QVERIFY(identity() != written);
+    QSettings file(environment.defaultsFilePath(), QSettings::IniFormat);
+    QCOMPARE(file.value("Helm2Version").toString(), QString("2.5.0.1"));
+    QCOMPARE(file.value("Multilingual/Language").toInt(), 42);
 }
 
 void TestDefaults::missingRegistryValuesAreTraced()

@@ -1,10 +1,10 @@
 #include "PluginClientSettings.h"
 #include "PreferenceCatalogue.h"
 #include "RecordingSettings.h"
+#include "ForeignLock.h"
 #include "TestEnvironment.h"
 
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QSemaphore>
 #include <QMetaMethod>
 #include <QtTest>
@@ -384,8 +384,8 @@ void TestPreferenceCatalogue::resetWaitsForAnotherClientsUpdate()
     QSemaphore locked;
     bool otherClientLocked = false;
     std::thread otherClient([&] {
-        QLockFile lock(fileName + ".update-lock");
-        otherClientLocked = lock.lock();
+        const ForeignLock lock(fileName + ".update-lock");
+        otherClientLocked = lock.held();
         locked.release();
         QThread::msleep(300);
         QSettings file(fileName, QSettings::IniFormat);

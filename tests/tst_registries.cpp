@@ -1,3 +1,4 @@
+#include "ForeignLock.h"
 #include "FrameworkWrapperBase.h"
 #include "PluginClientSettings.h"
 #include "RecordingSettings.h"
@@ -28,6 +29,8 @@ private slots:
     void oneLifeDatabasesGoAtDeletion();
     void cleanLocalDBPathEmptiesTheRegistry();
     void noStoreFailsResponses();
+    void changeHandlerUpdatesUnderTheLock_data();
+    void changeHandlerUpdatesUnderTheLock();
 };
 
 namespace {
@@ -301,6 +304,46 @@ void TestRegistries::noStoreFailsResponses()
     QCOMPARE(log.entries, (QStringList{"add 0 /db/a", "add 0 /db/b", "update 0 /db/a /db/c", "remove 0 /db/a"}));
     QCOMPARE(gps.count() + suppression.count(), 0);
     QVERIFY(environment.traceLines().contains("ClientSettings 2 QSettings object is invalid."));
+}
+
+void TestRegistries::changeHandlerUpdatesUnderTheLock_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("gpsDisplayListChanged") << "gpsDisplayListChanged";
+    QTest::newRow("addLocalDBResp") << "addLocalDBResp";
+}
+
+void TestRegistries::changeHandlerUpdatesUnderTheLock()
+{
+    QFETCH(QString, signal);
+    Fixture f;
+    const QString lockFile = f.environment.settingsFilePath() + ".update-lock";
+    // A QML handler of a signal emitted while the update holds the lock starts another update of the same
+    // file: it shares the lock, where taking it anew would wait on itself until the limit and be refused.
+    int handled = 0;
+    bool lockedInHandler = false;
+    const auto nest = [&](auto update) {
+        if (handled++ > 0)
+            return;
+        lockedInHandler = ForeignLock::isTaken(lockFile);
+        update();
+    };
+    if (signal == "gpsDisplayListChanged") {
+        connect(&f.settings, &PluginClientSettings::gpsDisplayListChanged, &f.settings,
+                [&] { nest([&] { f.settings.addLocalDB("/db/nested"); }); });
+        f.settings.addDisplayGPSes({"outer"});
+    } else {
+        connect(&f.settings, &PluginClientSettings::addLocalDBResp, &f.settings,
+                [&] { nest([&] { f.settings.addDisplayGPSes({"nested"}); }); });
+        f.settings.addLocalDB("/db/outer");
+    }
+    QVERIFY(handled > 0);
+    QVERIFY(lockedInHandler);
+    QVERIFY(!ForeignLock::isTaken(lockFile));
+    QScopedPointer<QSettings> file(f.environment.openSettingsFile());
+    QCOMPARE(file->value("GPSDisplayList/GPS").toStringList().size(), 1);
+    QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().size(), 1);
+    QVERIFY(f.environment.traceLines().filter("cannot be locked").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRegistries)

@@ -1,7 +1,10 @@
+#include "DefaultClientSettings.h"
 #include "Settings.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -17,6 +20,11 @@ private slots:
     void missingKeyAnswersTheDefault();
     void unwritableFileIsTraced();
     void writeCutShortKeepsThePreviousFile();
+    void failedWriteDoesNotHideTheNextCutShortOne_data();
+    void failedWriteDoesNotHideTheNextCutShortOne();
+    void wholeWriteAtTheFileSizeLimitIsKept();
+    void interruptedWriteIsRecoveredAtStart_data();
+    void interruptedWriteIsRecoveredAtStart();
 };
 
 namespace {
@@ -25,6 +33,45 @@ Settings* openStore()
 {
     return new Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
 }
+
+// A file-size limit cuts writes short as a full disk would; its signal is ignored so a write just fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_unlimited);
+        struct rlimit limited = m_unlimited;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_unlimited);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    struct rlimit m_unlimited {};
+    void (*m_previousHandler)(int);
+};
+
+QByteArray contentOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QVariantMap largeMap()
+{
+    QVariantMap map;
+    for (int i = 0; i < 400; ++i)
+        map.insert(QString("host-%1").arg(i), QVariantMap{{"layout", QString(40, QLatin1Char('l'))}});
+    return map;
+}
+
+const QByteArray kThreeSections("[General]\nfisheyeQuickMoveDelta=3\n\n[LastLogin]\nUser=operator\n\n[Talk]\nMicVolume=7\n");
 
 } // namespace
 
@@ -89,17 +136,11 @@ void TestSettingsStore::writeCutShortKeepsThePreviousFile()
     QScopedPointer<Settings> store(openStore());
     QCOMPARE(store->value("showCamName").toString(), QString("false"));
 
-    // A file-size limit cuts the write short as a full disk would; its signal is ignored so the write just fails.
-    struct rlimit unlimited {};
-    getrlimit(RLIMIT_FSIZE, &unlimited);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = unlimited;
-    limited.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    store->setValue("Bookmark", QString(20000, QLatin1Char('b')));
-    store->sync();
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        const FileSizeLimit limit(4096);
+        store->setValue("Bookmark", QString(20000, QLatin1Char('b')));
+        store->sync();
+    }
 
     QFile file(environment.settingsFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -113,6 +154,132 @@ void TestSettingsStore::writeCutShortKeepsThePreviousFile()
     QScopedPointer<QSettings> written(environment.openSettingsFile());
     QCOMPARE(written->value("Bookmark").toString().size(), 20000);
     QCOMPARE(written->value("fisheyeQuickMoveDelta").toInt(), 3);
+}
+
+void TestSettingsStore::failedWriteDoesNotHideTheNextCutShortOne_data()
+{
+    QTest::addColumn<QString>("firstFailure");
+    QTest::newRow("a file in the folder's place for a while") << "folder";
+    QTest::newRow("a full disk") << "full disk";
+}
+
+void TestSettingsStore::failedWriteDoesNotHideTheNextCutShortOne()
+{
+    QFETCH(QString, firstFailure);
+    TestEnvironment environment;
+    environment.writeSettingsFile(kThreeSections);
+    QScopedPointer<Settings> store(openStore());
+    QCOMPARE(store->value("Talk/MicVolume").toInt(), 7);
+
+    // One write fails, then the folder is back...
+    const QString folder = environment.clientFolder();
+    if (firstFailure == "folder") {
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        store->setValue("ExportPath", "/exports");
+        store->sync();
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(folder + ".away", folder));
+    } else {
+        const FileSizeLimit limit(0);
+        store->setValue("ExportPath", "/exports");
+        store->sync();
+    }
+    QVERIFY2(store->writeProblem().startsWith(environment.settingsFilePath() + " cannot be written: ") ||
+                 store->writeProblem().startsWith(environment.settingsFilePath() + " could not be written completely: "),
+             qPrintable(store->writeProblem()));
+    QCOMPARE(contentOf(environment.settingsFilePath()), kThreeSections);
+
+    // ...and the next write, of a large map, is cut inside it.
+    {
+        const FileSizeLimit limit(8192);
+        store->setValue("StartUp", largeMap());
+        store->sync();
+    }
+    QCOMPARE(contentOf(environment.settingsFilePath()), kThreeSections);
+    QVERIFY2(store->writeProblem().contains("could not be written completely: the file-size limit of 8192 bytes"),
+             qPrintable(store->writeProblem()));
+
+    store->sync();
+    QCOMPARE(store->writeProblem(), QString());
+    QScopedPointer<QSettings> written(environment.openSettingsFile());
+    QCOMPARE(written->value("StartUp").toMap().size(), 400);
+    QCOMPARE(written->value("ExportPath").toString(), QString("/exports"));
+    QCOMPARE(written->value("LastLogin/User").toString(), QString("operator"));
+    QCOMPARE(written->value("Talk/MicVolume").toInt(), 7);
+}
+
+void TestSettingsStore::wholeWriteAtTheFileSizeLimitIsKept()
+{
+    TestEnvironment environment;
+    // Keys of the fallback file are not the settings file's: counted with them, a whole write would look cut short.
+    QFile fallback(environment.clientFolder() + ".ini");
+    QVERIFY(fallback.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50; ++i)
+        fallback.write("fallback" + QByteArray::number(i) + "=1\n");
+    fallback.close();
+    // Larger than Qt's own lock file, which is written under the same limit.
+    environment.writeSettingsFile("[General]\nExportPath=" + QByteArray(4000, 'e') + "\n");
+    QScopedPointer<Settings> store(openStore());
+    store->setValue("Bookmark", "first");
+    store->sync();
+    const qint64 size = QFileInfo(environment.settingsFilePath()).size();
+    {
+        // Exactly as large as the file: the write may have been cut, so it is read back.
+        const FileSizeLimit limit{rlim_t(size)};
+        store->setValue("Bookmark", "after");
+        store->sync();
+    }
+    QCOMPARE(store->writeProblem(), QString());
+    QScopedPointer<QSettings> written(environment.openSettingsFile());
+    QCOMPARE(written->value("Bookmark").toString(), QString("after"));
+}
+
+void TestSettingsStore::interruptedWriteIsRecoveredAtStart_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<bool>("putBack");
+    for (const QString& application : {QString("Quillmarsh"), QString("Default")}) {
+        const QByteArray name = application.toUtf8();
+        QTest::newRow(name + ", cut inside a line") << application << QByteArray("[General]\nfisheyeQuickMoveDelta=4\n\n[LastLogin]\nUser=oper") << true;
+        QTest::newRow(name + ", cut at a line's end") << application << QByteArray("[General]\nfisheyeQuickMoveDelta=4\n\n[LastLogin]\nUser=operator\n") << true;
+        QTest::newRow(name + ", empty") << application << QByteArray() << true;
+        QTest::newRow(name + ", written whole") << application << QByteArray(kThreeSections).replace("=3", "=4") << false;
+        QTest::newRow(name + ", not written yet") << application << kThreeSections << false;
+    }
+}
+
+void TestSettingsStore::interruptedWriteIsRecoveredAtStart()
+{
+    QFETCH(QString, application);
+    QFETCH(QByteArray, current);
+    QFETCH(bool, putBack);
+    TestEnvironment environment;
+    // A writer stopped after its write replaced the file, before it knew the new one whole.
+    const QString fileName = environment.settingsFilePath(application);
+    environment.writeSettingsFile(kThreeSections, application);
+    QVERIFY(QFile::copy(fileName, fileName + ".previous"));
+    environment.writeSettingsFile(current, application);
+
+    // The next start reads the file and writes it: the defaults provider at once, the store at its first change.
+    int delta = 0;
+    if (application == "Default") {
+        delta = DefaultClientSettings().value("fisheyeQuickMoveDelta").toInt();
+    } else {
+        QScopedPointer<Settings> store(openStore());
+        delta = store->value("fisheyeQuickMoveDelta").toInt();
+        store->setValue("Bookmark", "b");
+        store->sync();
+    }
+    QCOMPARE(delta, putBack ? 3 : QSettings(fileName, QSettings::IniFormat).value("fisheyeQuickMoveDelta").toInt());
+    QScopedPointer<QSettings> written(environment.openSettingsFile(application));
+    QCOMPARE(written->value("LastLogin/User").toString(), QString("operator"));
+    QCOMPARE(written->value("Talk/MicVolume").toInt(), 7);
+    QVERIFY(!QFile::exists(fileName + ".previous"));
+    QCOMPARE(environment.traceLines().filter("the file before that write is put back").size(), putBack ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -33,11 +33,9 @@ DefaultClientSettings::DefaultClientSettings()
 
 // Through the gate before the base is built: Qt reads the files as the base is constructed.
 DefaultClientSettings::DefaultClientSettings(const SettingsFileGate& gate)
-    : QSettings(gate.format(), gate.scope(), gate.organization(), gate.application())
+    : CheckedSettingsFile(gate.format(), gate.scope(), gate.organization(), gate.application())
 {
-    SettingsFileGuard::keepCopyBeforeLossyRewrite(*this);
-    SyncRegistryLanguageId();
-    setValue(kKeyHelm2Version, GetHELM2Version());
+    storeInstalledValues();
 }
 
 DefaultClientSettings::~DefaultClientSettings() = default;
@@ -205,11 +203,31 @@ QString DefaultClientSettings::GetHELM2Version() const
     return version.isValid() ? version.toString() : kDefaultVersion;
 }
 
-void DefaultClientSettings::SyncRegistryLanguageId()
+bool DefaultClientSettings::storeIfDifferent(const QString& key, const QVariant& value)
 {
-    const int language = TransferNsisLanguageToQLocale(GetRegistryLanguageId());
-    setValue(QStringLiteral("%1/%2").arg(kGroupMultilingual).arg(kKeyLanguage), language);
-    sync();
+    // Compared as the file's text holds it, and in this file alone: the fallback files are not written.
+    const bool fallbacks = fallbacksEnabled();
+    setFallbacksEnabled(false);
+    const QVariant stored = this->value(key);
+    setFallbacksEnabled(fallbacks);
+    if (stored.isValid() && stored.toString() == value.toString())
+        return false;
+    setValue(key, value);
+    return true;
+}
+
+void DefaultClientSettings::storeInstalledValues()
+{
+    const bool languageChanged = storeIfDifferent(joinGroupsAndKey({kGroupMultilingual, kKeyLanguage}),
+                                                  TransferNsisLanguageToQLocale(GetRegistryLanguageId()));
+    const bool versionChanged = storeIfDifferent(kKeyHelm2Version, GetHELM2Version());
+    if (!languageChanged && !versionChanged)
+        return;
+    SettingsFileGuard::keepCopyBeforeLossyRewrite(*this);
+    if (writeChecked() != Outcome::Written && TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("DefaultClientSettings, defaults file (%s) %s; the installed values are read "
+                                "from the registry again at the next start.",
+                                fileName().toLocal8Bit().constData(), writeFailure().toLocal8Bit().constData());
 }
 
 int DefaultClientSettings::TransferNsisLanguageToQLocale(int id) const

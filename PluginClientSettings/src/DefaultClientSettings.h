@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CheckedSettingsFile.h"
 #include "ClientSettingsExport.h"
 
 #include <QDateTime>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +12,8 @@ class SettingsFileGate;
 // Answers every preference the client's settings file does not hold: from the
 // defaults file beside it, else from a built-in value. At construction it copies
 // the installer's language and the installed version from the registry into the
-// defaults file.
-class CLIENTSETTINGS_EXPORT DefaultClientSettings : public QSettings
+// defaults file, writing it only when one of them differs.
+class CLIENTSETTINGS_EXPORT DefaultClientSettings : public CheckedSettingsFile
 {
     Q_OBJECT
     Q_PROPERTY(QString exportPath READ exportPath)
@@ -82,7 +82,8 @@ private:
     QVariant GetRegistry(QString key) const;
     int GetRegistryLanguageId() const;
     QString GetHELM2Version() const;
-    void SyncRegistryLanguageId();
+    bool storeIfDifferent(const QString& key, const QVariant& value);
+    void storeInstalledValues();
     int TransferNsisLanguageToQLocale(int id) const;
     QString joinGroupsAndKey(const QStringList& list) const;
 

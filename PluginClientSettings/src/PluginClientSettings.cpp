@@ -2,6 +2,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "FrameworkWrapperBase.h"
+#include "OutsideChangeReporter.h"
 #include "PluginClientSettings_Recipes.h"
 #include "RegistryKey.h"
 #include "Settings.h"
@@ -62,10 +63,25 @@ bool PluginClientSettings::Init(QQmlContext*)
         if (m_wrapper && m_wrapper->IsStandalonePlayer(m_hostHandle))
             cleanLocalDBPath();
     }
+    watchForOutsideChanges();
     qmlRegisterType<PluginClientSettings>(kQmlModule, 1, 0, kQmlTypeName);
     m_hostAddresses = retrieveHostAllAddresses();
     TraceLog::leave(kFunction);
     return true;
+}
+
+void PluginClientSettings::watchForOutsideChanges()
+{
+    // A store handed in by a host or a test has no file of its own to watch.
+    const auto* store = dynamic_cast<const Settings*>(m_settings.data());
+    if (!store)
+        return;
+    m_outsideChanges.reset(new OutsideChangeReporter(*this, {store->fileName(), m_defaultSettings->fileName()}, [this] {
+        if (m_settings)
+            m_settings->sync();
+        if (m_defaultSettings)
+            m_defaultSettings->sync();
+    }));
 }
 
 void PluginClientSettings::EventProcessor(QString, qint64, int, int, QVariant, const QString&)

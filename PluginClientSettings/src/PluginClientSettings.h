@@ -13,8 +13,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
+class OutsideChangeReporter;
 struct StructuredPreference;
 template <typename T>
 struct ScalarPreference;
@@ -404,12 +406,14 @@ private:
     template <typename Change, typename Respond>
     void updateLocalDBMap(Change change, Respond respond);
     void cleanLocalDBPath();
+    void watchForOutsideChanges();
 
     QSharedPointer<DefaultClientSettings> m_defaultSettings;
     QSharedPointer<ISettings> m_settings;
     QStringList m_hostAddresses;
     QStringList m_oneLifeLocalDBs;
     QStringList m_disableAlarmNotificationList;
+    std::unique_ptr<OutsideChangeReporter> m_outsideChanges;
     // The stored view-cell options last completed, and their completed form.
     mutable QVariantMap m_seenViewCellDisplayOptions;
     mutable QVariantMap m_completedViewCellDisplayOptions;

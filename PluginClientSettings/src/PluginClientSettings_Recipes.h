@@ -55,6 +55,8 @@ inline void remove(ISettings& store, const QString& group, const QString& key)
 inline void removeWhole(ISettings& store, const QString& group, const QString& key)
 {
     const StoreUpdateLock lock(store);
+    if (!lock.held())
+        return;
     remove(store, group, key);
     store.sync();
 }
@@ -69,6 +71,10 @@ bool update(ISettings& store, const QString& group, const QString& key, Value (*
             Change change, UnderLock underLock)
 {
     const StoreUpdateLock lock(store);
+    if (!lock.held()) {
+        underLock(false);
+        return false;
+    }
     Value value = convert(read(store, group, key));
     const bool written = change(value);
     if (written) {

@@ -4,44 +4,6 @@
 #include "SettingsFileGuard.h"
 #include "TraceLog.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cstdio>
-
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace {
-
-// A second name for the file's content; costs no space, so it works on a full disk.
-bool hardLink(const QString& target, const QString& link)
-{
-    QFile::remove(link);
-#if defined(Q_OS_WIN)
-    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(link.utf16()),
-                           reinterpret_cast<const wchar_t*>(target.utf16()), nullptr);
-#else
-    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
-#endif
-}
-
-// Replaces target, as rename(2) does; QFile::rename refuses an existing target.
-bool replaceFile(const QString& source, const QString& target)
-{
-#if defined(Q_OS_WIN)
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(source.utf16()),
-                       reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_REPLACE_EXISTING);
-#else
-    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-#endif
-}
-
-} // namespace
-
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
     : Settings(SettingsFileGate(format, organization, application), parent)
@@ -53,14 +15,13 @@ Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QStri
 
 Settings::Settings(const SettingsFileGate& gate, QObject* parent)
     : m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
-    , m_fileView(m_settings.fileName(), gate.format())
 {
 }
 
 Settings::~Settings()
 {
     // Written here, checked, rather than unchecked by QSettings when it goes.
-    if (!m_unwrittenValues.isEmpty() || !m_unwrittenRemovals.isEmpty())
+    if (hasUnwrittenChanges())
         sync();
 }
 
@@ -79,38 +40,21 @@ void Settings::endGroup()
 
 void Settings::sync()
 {
-    if (m_unwrittenValues.isEmpty() && m_unwrittenRemovals.isEmpty()) {
+    // Without changes of its own Qt only reads what other clients wrote.
+    if (!hasUnwrittenChanges()) {
         m_settings.sync();
-        reportStatus();
         return;
     }
-    if (m_lastWriteFailed)
-        reapplyUnwritten();
-    const QString fileName = m_settings.fileName();
-    const QString previous = fileName + QStringLiteral(".previous");
-    const bool existed = QFileInfo(fileName).isFile();
-    const bool keptPrevious = existed && hardLink(fileName, previous);
-    m_settings.sync();
-    // On an access error Qt wrote nothing and keeps the changes pending itself.
-    const bool accessError = m_settings.status() == QSettings::AccessError;
-    m_lastWriteFailed = !accessError && !writtenCompletely();
-    if (!m_lastWriteFailed) {
-        if (!accessError) {
-            m_unwrittenValues.clear();
-            m_unwrittenRemovals.clear();
-        }
-        QFile::remove(previous);
-        reportStatus();
+    // An update without the lock writes nothing, and does not wait for the lock once more.
+    if (m_refusingUpdates > 0)
         return;
-    }
-    if (keptPrevious)
-        replaceFile(previous, fileName);
-    else if (!existed)
-        QFile::remove(fileName);
-    if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-        TraceLog::writeAccepted("Settings::sync, settings file (%s) could not be written completely; the previous "
-                                "file is kept and the changes are kept for this session only.",
-                                fileName.toLocal8Bit().constData());
+    // The changes are set again, and the file's keys counted, outside any open group.
+    for (int i = 0; i < m_groups.size(); ++i)
+        m_settings.endGroup();
+    writeAtTopLevel();
+    for (const QString& group : qAsConst(m_groups))
+        m_settings.beginGroup(group);
+    reportWriteProblem();
 }
 
 bool Settings::contains(const QString& key) const { return m_settings.contains(key); }
@@ -122,6 +66,8 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {
+    if (m_refusingUpdates > 0)
+        return;
     checkBeforeFirstChange();
     m_settings.setValue(key, value);
     m_unwrittenValues.insert(fullKey(key), value);
@@ -137,6 +83,8 @@ void Settings::endArray() { m_settings.endArray(); }
 
 void Settings::remove(const QString& key)
 {
+    if (m_refusingUpdates > 0)
+        return;
     checkBeforeFirstChange();
     m_settings.remove(key);
     const QString removed = fullKey(key);
@@ -147,6 +95,14 @@ void Settings::remove(const QString& key)
 QStringList Settings::childKeys() const { return m_settings.childKeys(); }
 
 QString Settings::fileName() const { return m_settings.fileName(); }
+
+QString Settings::writeProblem() const { return m_lastWriteFailed ? m_settings.writeProblem() : QString(); }
+
+QString Settings::updateLockFileName() const { return m_settings.updateLockFileName(); }
+
+void Settings::beginRefusingChanges() { ++m_refusingUpdates; }
+
+void Settings::endRefusingChanges() { --m_refusingUpdates; }
 
 void Settings::checkBeforeFirstChange()
 {
@@ -162,48 +118,34 @@ QString Settings::fullKey(const QString& key) const
     return group.isEmpty() ? key : group + QLatin1Char('/') + key;
 }
 
-bool Settings::writtenCompletely() const
+bool Settings::hasUnwrittenChanges() const { return !m_unwrittenValues.isEmpty() || !m_unwrittenRemovals.isEmpty(); }
+
+void Settings::writeAtTopLevel()
 {
-    QFile file(m_settings.fileName());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
-    // Qt ends every line it writes, the last one too: a file cut short ends inside a line...
-    if (!content.isEmpty() && !content.endsWith('\n'))
-        return false;
-    // ...or, cut at a line's end, holds fewer "key=value" lines than Qt has keys.
-    int keyLines = 0;
-    for (int start = 0; start < content.size();) {
-        int end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        if (content.at(start) != '[' && content.indexOf('=', start) >= 0 && content.indexOf('=', start) < end)
-            ++keyLines;
-        start = end + 1;
-    }
-    return keyLines >= m_fileView.allKeys().size();
+    // Qt forgets the changes of a write it believes complete: set them again after one that was cut short.
+    if (m_lastWriteFailed)
+        reapplyUnwritten();
+    const CheckedSettingsFile::Outcome outcome = m_settings.writeChecked();
+    m_lastWriteFailed = outcome != CheckedSettingsFile::Outcome::Written;
+    if (m_lastWriteFailed)
+        return;
+    m_unwrittenValues.clear();
+    m_unwrittenRemovals.clear();
 }
 
 void Settings::reapplyUnwritten()
 {
-    // Qt believes the cut-short write complete; set the changes again, outside any open group, so that
-    // this sync writes them.
-    for (int i = 0; i < m_groups.size(); ++i)
-        m_settings.endGroup();
     for (const QString& removed : qAsConst(m_unwrittenRemovals))
         m_settings.remove(removed);
     for (auto value = m_unwrittenValues.constBegin(); value != m_unwrittenValues.constEnd(); ++value)
         m_settings.setValue(value.key(), value.value());
-    for (const QString& group : qAsConst(m_groups))
-        m_settings.beginGroup(group);
 }
 
-void Settings::reportStatus()
+void Settings::reportWriteProblem() const
 {
-    const QSettings::Status status = m_settings.status();
-    if (status == QSettings::NoError || !TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+    if (!m_lastWriteFailed || !TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
         return;
-    const char* problem = status == QSettings::AccessError ? "cannot be written" : "is not a valid settings file";
-    TraceLog::writeAccepted("Settings::sync, settings file (%s) %s; changes are kept for this session only.",
-                            m_settings.fileName().toLocal8Bit().constData(), problem);
+    TraceLog::writeAccepted("Settings::sync, settings file (%s) %s; the changes stay in memory for the next sync.",
+                            m_settings.fileName().toLocal8Bit().constData(),
+                            m_settings.writeFailure().toLocal8Bit().constData());
 }

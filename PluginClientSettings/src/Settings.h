@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CheckedSettingsFile.h"
 #include "ISettings.h"
 
-#include <QSettings>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -10,9 +10,9 @@ class SettingsFileGate;
 
 // The plug-in's settings store: every operation goes to one QSettings, so the
 // file has Qt's INI layout and value encoding. A damaged file is copied aside
-// before anything of it can be lost, and a write the disk cut short (full disk,
-// file-size limit) is undone: the previous file stays and the changes stay in
-// memory, to be written by the next sync.
+// before anything of it can be lost, and every write is checked: one the disk
+// cut short (full disk, file-size limit) is undone, the previous file stays and
+// the changes stay in memory, to be written by the next sync.
 class Settings : public ISettings
 {
 public:
@@ -22,7 +22,7 @@ public:
 
     void beginGroup(const QString& prefix) override;
     void endGroup() override;
-    // Also reports through the trace log when the file could not be read or written.
+    // Also reports through the trace log when the file could not be written.
     void sync() override;
     bool contains(const QString& key) const override;
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const override;
@@ -35,22 +35,31 @@ public:
     QStringList childKeys() const override;
 
     QString fileName() const;
+    // Empty when the last sync wrote the whole file or had nothing to write; else one line saying why not.
+    QString writeProblem() const;
+
+    // The lock an update of a whole stored value holds.
+    QString updateLockFileName() const;
+    // While an update could not have the lock, its changes are ignored: they were made from a value
+    // that may be older than the file's.
+    void beginRefusingChanges();
+    void endRefusingChanges();
 
 private:
     Settings(const SettingsFileGate& gate, QObject* parent);
 
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
-    bool writtenCompletely() const;
+    bool hasUnwrittenChanges() const;
+    void writeAtTopLevel();
     void reapplyUnwritten();
-    void reportStatus();
+    void reportWriteProblem() const;
 
-    QSettings m_settings;
-    // The same file without the fallback files: what Qt believes the file holds.
-    QSettings m_fileView;
+    CheckedSettingsFile m_settings;
     QStringList m_groups;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
+    int m_refusingUpdates = 0;
     // What changed since the file last took a complete write.
     QVariantMap m_unwrittenValues;
     QStringList m_unwrittenRemovals;

@@ -32,10 +32,12 @@ public:
     static QStringList filesQtReads(QSettings::Format format, const QString& organization,
                                     const QString& application);
 
+    // Makes the file safe for Qt to read; false when it cannot be. For a file an open
+    // QSettings is about to read again.
+    static bool admit(const QString& fileName);
+
 private:
     static bool isFileFormat(QSettings::Format format);
-    // Makes the file safe for Qt to read; false when it cannot be.
-    static bool admit(const QString& fileName);
     // Gives out names under which Qt finds no file: name is the file that cannot be read safely,
     // below the settings folder.
     void shutOut(const QString& name);

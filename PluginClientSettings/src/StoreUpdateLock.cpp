@@ -1,50 +1,45 @@
 #include "StoreUpdateLock.h"
 
+#include "FileLock.h"
 #include "Settings.h"
 #include "TraceLog.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
-// Long enough for another client's whole write on a loaded machine; then the update goes ahead unlocked.
+// Long enough for many other clients' whole writes on a loaded machine.
 constexpr int kWaitMs = 10000;
-// A lock older than this belongs to a client that hangs; one that died is noticed at once.
-constexpr int kStaleMs = 30000;
 
 } // namespace
 
 StoreUpdateLock::StoreUpdateLock(ISettings& store)
 {
-    if (const auto* settings = dynamic_cast<const Settings*>(&store)) {
-        m_fileName = settings->fileName();
-        // A change signal emitted under the lock may start another update of the same file.
-        if (heldLocks()[m_fileName]++ == 0)
-            lock();
-    }
+    if (auto* settings = dynamic_cast<Settings*>(&store))
+        lock(*settings);
     store.sync();
 }
 
 StoreUpdateLock::~StoreUpdateLock()
 {
-    if (!m_fileName.isEmpty() && --heldLocks()[m_fileName] == 0)
-        heldLocks().remove(m_fileName);
+    if (m_refusingStore)
+        m_refusingStore->endRefusingChanges();
 }
 
-void StoreUpdateLock::lock()
-{
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-    m_lock = std::make_unique<QLockFile>(m_fileName + QStringLiteral(".update-lock"));
-    m_lock->setStaleLockTime(kStaleMs);
-    if (!m_lock->tryLock(kWaitMs) && TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-        TraceLog::writeAccepted("StoreUpdateLock, settings file (%s) is busy; updating it without the lock.",
-                                m_fileName.toLocal8Bit().constData());
-}
+bool StoreUpdateLock::held() const { return !m_refusingStore; }
 
-QHash<QString, int>& StoreUpdateLock::heldLocks()
+void StoreUpdateLock::lock(Settings& settings)
 {
-    // Only the GUI thread updates the settings, so a plain count per file serves.
-    static QHash<QString, int> held;
-    return held;
+    m_lock = std::make_unique<FileLock>(settings.updateLockFileName(), kWaitMs);
+    if (m_lock->state() == FileLock::State::Held)
+        return;
+    // Where there can be no lock it excludes nobody, and the update goes ahead; the checked write still guards the file.
+    const bool refused = m_lock->state() == FileLock::State::Refused;
+    if (refused) {
+        m_refusingStore = &settings;
+        settings.beginRefusingChanges();
+    }
+    if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("StoreUpdateLock, settings file (%s) cannot be locked: %s; %s.",
+                                settings.fileName().toLocal8Bit().constData(),
+                                m_lock->problem().toLocal8Bit().constData(),
+                                refused ? "the update is not made" : "the update goes ahead without the lock");
 }

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <QHash>
-#include <QLockFile>
 #include <QString>
 
 #include <memory>
 
+class FileLock;
 class ISettings;
+class Settings;
 
 // Held around a read-modify-write of one whole stored value (a map of hosts, a
-// list of devices): other clients of the same settings file wait, and the store
-// is synchronised first, so that the value read is the latest and no other
-// client's entry is overwritten with an older copy. Nested updates of the same
-// file in this process share the lock. Stores other than the plug-in's own file
-// store are only synchronised.
+// list of devices): other clients of the same settings file wait their turn, and
+// the store is synchronised first, so that the value read is the latest and no
+// other client's entry is overwritten with an older copy. Nested updates of the
+// same file in this process share the lock. Stores other than the plug-in's own
+// file store are only synchronised.
+//
+// When another client keeps the lock beyond the wait limit the update must not
+// be written: held() answers false, a level-2 trace says so, and the store
+// ignores every change made while this object lives. Where there can be no lock
+// at all (no lock file can be made, or something other than a regular file is
+// in its place) it excludes nobody: the update goes ahead, with a level-2 trace.
 class StoreUpdateLock
 {
 public:
@@ -23,10 +29,12 @@ public:
     StoreUpdateLock(const StoreUpdateLock&) = delete;
     StoreUpdateLock& operator=(const StoreUpdateLock&) = delete;
 
-private:
-    void lock();
-    static QHash<QString, int>& heldLocks();
+    // False when the update must not go ahead; the caller answers its failure response then.
+    bool held() const;
 
-    QString m_fileName;
-    std::unique_ptr<QLockFile> m_lock;
+private:
+    void lock(Settings& settings);
+
+    Settings* m_refusingStore = nullptr;
+    std::unique_ptr<FileLock> m_lock;
 };

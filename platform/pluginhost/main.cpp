@@ -3,6 +3,7 @@
 
 #include "HostCommands.h"
 #include "HostFrameworkWrapper.h"
+#include "HostMonitor.h"
 #include "LoadedPlugin.h"
 #include "SettingsPage.h"
 
@@ -90,7 +91,8 @@ int usageError(const QString& message)
 {
     std::fprintf(stderr, "pluginhost: %s\n"
                          "usage: pluginhost [--plugin PATH] [--settings-dir DIR] [--standalone] [--screenshot FILE]\n"
-                         "                  [list | get NAME | set NAME VALUE | eval EXPRESSION | run PAGE.qml]\n",
+                         "                  [list | get NAME | set NAME VALUE | eval EXPRESSION | run PAGE.qml |\n"
+                         "                   monitor [NAME ...]]\n",
                  message.toLocal8Bit().constData());
     return 2;
 }
@@ -150,6 +152,8 @@ int main(int argc, char* argv[])
     engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
 
     if (!options.command.isEmpty()) {
+        if (options.command.first() == QLatin1String("monitor"))
+            return HostMonitor(*plugin.root()).run(options.command.mid(1));
         HostCommands commands(engine, *plugin.root());
         return dispatch(commands, options.command);
     }

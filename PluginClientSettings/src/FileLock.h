@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// An exclusive lock that the clients of one file share through a lock file that
+// stays beside it. Taking it writes nothing to the disk and the system releases
+// it when its holder dies. No waiter is starved: every client passes a turnstile
+// on its way to the lock and holds it while it waits for the lock, so the next
+// one in line takes the lock when it is released, and a holder that asks again
+// at once waits at the turnstile with the others. Holders in one process share
+// it: the first takes it from the system, the last releases it.
+class FileLock
+{
+public:
+    enum class State {
+        Held,
+        // Another client kept it beyond the wait limit.
+        Refused,
+        // There can be no lock: the lock file cannot be created (its folder is missing or unwritable), or
+        // something other than a regular file is in its place. It excludes nobody, this client included.
+        Unavailable,
+    };
+
+    FileLock(const QString& lockFileName, int waitMs);
+    ~FileLock();
+
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    State state() const;
+    // Why it is not held; empty when it is.
+    QString problem() const;
+
+private:
+    void acquire(int waitMs);
+
+    QString m_lockFileName;
+    State m_state = State::Unavailable;
+    QString m_problem;
+};

@@ -1,0 +1,122 @@
+#include "SettingsFileWatcher.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#if defined(Q_OS_WIN)
+#include <QDateTime>
+#else
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// A writer's burst of syncs ends when the folder has been quiet this long. It also exceeds the coarse
+// clock that stamps file times, so that a later write of the same size carries another time and Qt
+// reads it again.
+constexpr int kQuietMs = 50;
+// A writer that never pauses is still reported, at this interval.
+constexpr int kLongestWaitMs = 500;
+
+} // namespace
+
+bool SettingsFileWatcher::FileIdentity::operator==(const FileIdentity& other) const
+{
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && device == other.device &&
+           inode == other.inode;
+}
+
+SettingsFileWatcher::SettingsFileWatcher(const QStringList& files, QObject* parent)
+    : QObject(parent)
+{
+    for (const QString& file : files)
+        m_files.append(QFileInfo(file).absoluteFilePath());
+    m_reported = currentIdentities();
+    m_quietMoment.setSingleShot(true);
+    connect(&m_quietMoment, &QTimer::timeout, this, &SettingsFileWatcher::reportIfChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsFileWatcher::noteActivity);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsFileWatcher::noteActivity);
+    watchWhatExists();
+}
+
+SettingsFileWatcher::FileIdentity SettingsFileWatcher::identityOf(const QString& file)
+{
+    FileIdentity identity;
+#if defined(Q_OS_WIN)
+    const QFileInfo info(file);
+    identity.exists = info.exists();
+    identity.size = info.size();
+    identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#else
+    struct stat status;
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        return identity;
+    identity.exists = true;
+    identity.size = status.st_size;
+    identity.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+#endif
+    return identity;
+}
+
+QVector<SettingsFileWatcher::FileIdentity> SettingsFileWatcher::currentIdentities() const
+{
+    QVector<FileIdentity> identities;
+    identities.reserve(m_files.size());
+    for (const QString& file : m_files)
+        identities.append(identityOf(file));
+    return identities;
+}
+
+void SettingsFileWatcher::watchWhatExists()
+{
+    QStringList present;
+    for (const QString& file : qAsConst(m_files)) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (QFileInfo(folder).isDir())
+            present.append(folder);
+        if (QFileInfo(file).isFile())
+            present.append(file);
+    }
+    present.removeDuplicates();
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    for (const QString& path : qAsConst(present)) {
+        if (!watched.contains(path))
+            m_watcher.addPath(path);
+    }
+}
+
+void SettingsFileWatcher::noteActivity()
+{
+    watchWhatExists();
+    if (!m_quietMoment.isActive())
+        m_burst.start();
+    else if (m_burst.elapsed() >= kLongestWaitMs - kQuietMs)
+        return;
+    m_quietMoment.start(kQuietMs);
+}
+
+void SettingsFileWatcher::reportIfChanged()
+{
+    watchWhatExists();
+    const QVector<FileIdentity> identities = currentIdentities();
+    if (identities == m_reported)
+        return;
+    rewatchReplacedFiles(identities);
+    m_reported = identities;
+    emit changed();
+}
+
+void SettingsFileWatcher::rewatchReplacedFiles(const QVector<FileIdentity>& identities)
+{
+    // A file watch follows the file it was put on, and another file now has the name.
+    const QStringList watched = m_watcher.files();
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (identities.at(i).inode != m_reported.at(i).inode && watched.contains(m_files.at(i))) {
+            m_watcher.removePath(m_files.at(i));
+            if (identities.at(i).exists)
+                m_watcher.addPath(m_files.at(i));
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+// Tells when files that other processes rewrite have changed. Each file and its
+// folder are watched, since a write that renames a new file over the old one
+// drops the old file's watch; the watch is taken again whenever the file is
+// back. A burst of changes is reported once, after a quiet moment, and only
+// when a file's identity (existence, size, modification time, inode) differs
+// from what was last reported, so that a look at the folder costs no read.
+class SettingsFileWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsFileWatcher(const QStringList& files, QObject* parent = nullptr);
+
+signals:
+    void changed();
+
+private:
+    struct FileIdentity
+    {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+
+        bool operator==(const FileIdentity& other) const;
+        bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+    };
+
+    static FileIdentity identityOf(const QString& file);
+    QVector<FileIdentity> currentIdentities() const;
+    void watchWhatExists();
+    void rewatchReplacedFiles(const QVector<FileIdentity>& identities);
+    void noteActivity();
+    void reportIfChanged();
+
+    QStringList m_files;
+    QVector<FileIdentity> m_reported;
+    QFileSystemWatcher m_watcher;
+    QTimer m_quietMoment;
+    QElapsedTimer m_burst;
+};

@@ -1,0 +1,133 @@
+#include "HostMonitor.h"
+
+#include "JsonText.h"
+#include "PreferenceCatalogue.h"
+
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+#if !defined(Q_OS_WIN)
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kSignalEntry = QStringLiteral("signal");
+// Shown masked, as list and get show it.
+const QString kSecretPreference = QStringLiteral("lastLoginPass");
+const QString kMask = QStringLiteral("********");
+
+#if !defined(Q_OS_WIN)
+// A signal handler may only write to a descriptor; the event loop reads the other end.
+int terminationPipe[2] = {-1, -1};
+
+void noteTermination(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &byte, 1);
+}
+#endif
+
+QString shownValue(const QString& name, const QVariant& value)
+{
+    if (name == kSecretPreference)
+        return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
+    return JsonText::fromVariant(value);
+}
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "pluginhost: monitor: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+HostMonitor::HostMonitor(QObject& settings)
+    : m_settings(settings)
+    , m_catalogue(qobject_cast<PreferenceCatalogue*>(&settings))
+{
+}
+
+HostMonitor::~HostMonitor()
+{
+#if !defined(Q_OS_WIN)
+    if (m_termination) {
+        delete m_termination;
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        ::close(terminationPipe[0]);
+        ::close(terminationPipe[1]);
+    }
+#endif
+}
+
+int HostMonitor::run(const QStringList& names)
+{
+    if (!m_catalogue) {
+        fail(QStringLiteral("the plug-in has no preference catalogue"));
+        return 1;
+    }
+    if (!selectPreferences(names))
+        return 2;
+    quitOnTermination();
+    QCoreApplication::exec();
+    return 0;
+}
+
+void HostMonitor::printChange()
+{
+    const int signalIndex = senderSignalIndex();
+    QVariantMap values;
+    for (const Watched& watched : qAsConst(m_watched)) {
+        if (watched.signalIndex != signalIndex)
+            continue;
+        if (values.isEmpty())
+            values = m_catalogue->preferenceSnapshot();
+        const QString line =
+            QStringLiteral("{\"name\":%1,\"value\":%2}\n")
+                .arg(JsonText::fromVariant(watched.name), shownValue(watched.name, values.value(watched.name)));
+        std::fputs(line.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+bool HostMonitor::selectPreferences(const QStringList& names)
+{
+    const QMetaObject* meta = m_settings.metaObject();
+    const QMetaMethod print = metaObject()->method(metaObject()->indexOfSlot("printChange()"));
+    QStringList wanted = names.isEmpty() ? m_catalogue->preferenceNames() : names;
+    wanted.removeDuplicates();
+    for (const QString& name : qAsConst(wanted)) {
+        const QString signal = m_catalogue->describePreference(name).value(kSignalEntry).toString();
+        if (signal.isEmpty() && names.isEmpty())
+            continue;
+        if (signal.isEmpty()) {
+            fail(QStringLiteral("'%1' is no preference with a change signal").arg(name));
+            return false;
+        }
+        const int signalIndex = meta->indexOfSignal(QByteArray(signal.toLatin1() + "()").constData());
+        if (std::none_of(m_watched.cbegin(), m_watched.cend(),
+                         [signalIndex](const Watched& w) { return w.signalIndex == signalIndex; }))
+            connect(&m_settings, meta->method(signalIndex), this, print);
+        m_watched.append(Watched{name, signalIndex});
+    }
+    return true;
+}
+
+void HostMonitor::quitOnTermination()
+{
+#if !defined(Q_OS_WIN)
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
+        return;
+    m_termination = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, this);
+    connect(m_termination, &QSocketNotifier::activated, QCoreApplication::instance(), &QCoreApplication::quit);
+    std::signal(SIGINT, noteTermination);
+    std::signal(SIGTERM, noteTermination);
+#endif
+}
