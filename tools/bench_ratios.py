@@ -57,10 +57,14 @@ def context_of(path):
 
 
 def commit_of(executable):
-    """The commit of the working tree the program was built in, as it is now."""
-    try:
-        return subprocess.run(["git", "describe", "--always", "--dirty"], cwd=os.path.dirname(executable),
+    """The commit of the working tree the program was built in, as it is now; "-dirty" when a file
+    other than the README (which this tool writes) differs from it."""
+    def git(*arguments):
+        return subprocess.run(["git", *arguments], cwd=os.path.dirname(executable),
                               capture_output=True, text=True, check=True).stdout.strip()
+    try:
+        changed = git("status", "--porcelain", "--untracked-files=no", "--", ":/", ":(exclude,top)README.md")
+        return git("rev-parse", "--short", "HEAD") + ("-dirty" if changed else "")
     except (OSError, subprocess.CalledProcessError):
         return "unknown"
 
