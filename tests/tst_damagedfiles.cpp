@@ -97,6 +97,23 @@ QByteArray hostileOnlyAsUtf8()
     return "[General]\nStartUp=@Variant(" + stream + "\nshowCamName=false\n";
 }
 
+// Qt keeps every key and every list element of a parsed section as objects of their own.
+QByteArray manyKeys()
+{
+    QByteArray text("[General]\nshowCamName=false\n");
+    for (int i = 0; i < 200000; ++i)
+        text += "k" + QByteArray::number(i) + "=1\n";
+    return text;
+}
+
+QByteArray longList()
+{
+    QByteArray text("[General]\nSnapshotFormat=PNG\nList=");
+    for (int i = 0; i < 200000; ++i)
+        text += "a,";
+    return text + "a\n";
+}
+
 QStringList damagedCopies(const TestEnvironment& environment)
 {
     return QDir(environment.clientFolder()).entryList({"*.damaged-*"}, QDir::Files);
@@ -206,6 +223,8 @@ void TestDamagedFiles::hostileFilesLetTheHostStart_data()
     const QByteArray hostileRegistry = "[General]\nLANGUAGE_ID=@Variant(" + kHostileList + "\nHELM2_CLIENT_VER=2.5.1.7\n";
     const QString removed = QStringLiteral("removed %1, which Qt cannot read safely");
     const QString notRegular = QStringLiteral("is not a regular file");
+    const QString tooLarge = QStringLiteral("is larger than");
+    const QString tooManyEntries = QStringLiteral("may hold more than");
     // The settings folder is given to the host, or Qt's own XDG folders are used: the first for
     // the files the client writes, every one for what it reads.
     const auto row = [](const char* name, const QString& file, const QByteArray& content, const QString& property,
@@ -253,6 +272,15 @@ void TestDamagedFiles::hostileFilesLetTheHostStart_data()
     row("registry stand-in, a FIFO", kRegistryWow64File, fifo, "helm2Version", "\"0.0.0.0\"", notRegular);
     row("registry organisation-level fallback file, a FIFO", kRegistryFallbackFile, fifo, "helm2Version",
         "\"0.0.0.0\"", notRegular);
+
+    // Qt reads a whole file into memory and parses a section it reads into many times its size.
+    row("settings file, a gigabyte", kSettingsFile, "<gigabyte>", "showCamName", "true", tooLarge);
+    row("organisation-level fallback file, a gigabyte", kClientFallbackFile, "<gigabyte>", "showCamName", "true",
+        tooLarge);
+    row("registry stand-in, a gigabyte", kRegistryWow64File, "<gigabyte>", "helm2Version", "\"0.0.0.0\"", tooLarge);
+    row("settings file, 200,000 keys", kSettingsFile, manyKeys(), "showCamName", "true", tooManyEntries);
+    row("defaults file, a list of 200,000 elements", kDefaultsFile, longList(), "snapshotFormat", "\"JPG\"",
+        tooManyEntries);
 }
 
 void TestDamagedFiles::hostileFilesLetTheHostStart()
@@ -271,6 +299,11 @@ void TestDamagedFiles::hostileFilesLetTheHostStart()
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (content == "<device>") {
             QVERIFY(QFile::link("/dev/zero", path));
+        } else if (content == "<gigabyte>") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nshowCamName=false\nHELM2_CLIENT_VER=2.5.1.7\n");
+            QVERIFY(file.resize(qint64(1) << 30));
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

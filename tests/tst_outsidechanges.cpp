@@ -113,6 +113,7 @@ void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged_data()
     QTest::newRow("written in place") << "in place" << 1;
     QTest::newRow("removed") << "removed" << 1;
     QTest::newRow("removed, then created again") << "recreated" << 2;
+    QTest::newRow("its folder removed, then made again") << "folder recreated" << 2;
 }
 
 void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged()
@@ -135,8 +136,11 @@ void TestOutsideChanges::watcherReportsOnlyWhenAFileChanged()
         environment.writeSettingsFile("[General]\nshowCamName=true\n");
     if (step == "removed" || step == "recreated")
         QVERIFY(QFile::remove(path));
-    if (step == "recreated") {
+    if (step == "folder recreated")
+        QVERIFY(QDir(environment.clientFolder()).removeRecursively());
+    if (step == "recreated" || step == "folder recreated") {
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+        QVERIFY(QDir().mkpath(environment.clientFolder()));
         environment.writeSettingsFile("[General]\nshowCamName=true\n");
     }
     QTest::qWait(kSettleMs);
@@ -170,6 +174,9 @@ void TestOutsideChanges::changedPreferencesAreSignalled_data()
     QTest::newRow("the same values written again") << "Quillmarsh" << talk << QByteArray("[Talk]\nMicVolume=40\n[General]\nshowCamName=false\n") << QStringList{};
     QTest::newRow("a structured preference") << "Quillmarsh" << talk << talk + "[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n" << QStringList{"localDBListChanged"};
     QTest::newRow("a structured value that is no property") << "Quillmarsh" << talk << QByteArray("[General]\nshowCamName=false\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x6\\0/\\0\\x64\\0\\x62\\0\\0\\0\\x2\\0\\0\\0\\0)\n[Talk]\nMicVolume=40\n") << QStringList{"startupSettingChanged"};
+    // QVariant's == holds a NaN unequal to itself, which made it a change at every pass.
+    const QByteArray notANumber("[General]\nStartUp=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x2\\0x\\0\\0\\0\\x6\\x7f\\xf8\\0\\0\\0\\0\\0\\0)\n");
+    QTest::newRow("an unchanged value that is not a number") << "Quillmarsh" << notANumber + "[Talk]\nMicVolume=40\n" << notANumber + "[Talk]\nMicVolume=77\n" << QStringList{"micVolumeChanged"};
     QTest::newRow("the defaults file") << "Default" << QByteArray("[General]\nSnapshotFormat=PNG\n") << QByteArray("[General]\nSnapshotFormat=BMP\n") << QStringList{"snapshotFormatChanged"};
     QTest::newRow("the settings file removed") << "Quillmarsh" << talk << QByteArray("<removed>") << QStringList{"showCamNameChanged", "micVolumeChanged"};
 }

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
 #include <QProcess>
 #include <QtTest>
 
@@ -23,6 +25,28 @@ private slots:
     void refusesWhatIsNotOurPlugin();
     void runExitsWithThePagesCode();
     void screenshotRendersTheSettingsPage();
+    void helpComesFromTheCommandTable();
+    void everyHelpExampleRuns();
+    void screenshotOfOddValuesRendersWithoutQmlErrors_data();
+    void screenshotOfOddValuesRendersWithoutQmlErrors();
+    void screenshotFormatFollowsTheSuffix_data();
+    void screenshotFormatFollowsTheSuffix();
+    void passwordFromStandardInput();
+    void failingPageExitsNonZero_data();
+    void failingPageExitsNonZero();
+    void windowPageRunsWithoutOpenGL();
+    void settingsWindowOpensWithoutOpenGL();
+    void pluginFoundFromAnyFolder();
+    void installedHostWorksFromPath();
+    void describeNamesTheLayerAndResetBringsItBack();
+    void preferencesBeyondTheProperties_data();
+    void preferencesBeyondTheProperties();
+    void listAllShowsEveryPreference();
+    void completionOffersCommandsAndNames_data();
+    void completionOffersCommandsAndNames();
+    void traceInformationOnlyWhenAskedFor();
+    void writesTheFileCannotTakeFail_data();
+    void writesTheFileCannotTakeFail();
 };
 
 namespace {
@@ -34,13 +58,48 @@ struct HostResult
     QByteArray err;
 };
 
-HostResult runHost(const TestEnvironment& environment, const QStringList& arguments)
+constexpr int kHostTimeoutMs = 30000;
+
+// Runs PROGRAM to its end; a time-out or a crash shows as exit code -1.
+HostResult runProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                      const QString& workingDirectory = QString(), const QByteArray& input = QByteArray())
 {
-    QProcess host;
-    host.start(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments);
-    host.waitForFinished(30000);
-    return HostResult{host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1, host.readAllStandardOutput(),
-                      host.readAllStandardError()};
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(kHostTimeoutMs))
+        process.kill();
+    process.waitForFinished();
+    return HostResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                      process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+HostResult runHost(const TestEnvironment& environment, const QStringList& arguments, const QByteArray& input = QByteArray())
+{
+    return runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments,
+                      QProcessEnvironment::systemEnvironment(), environment.path(), input);
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+// The commands as the overview of --help lists them.
+QStringList commandsInHelp(const QByteArray& help)
+{
+    const QString text = QString::fromUtf8(help);
+    const QString commands = text.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    QStringList names;
+    for (const QString& line : commands.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        names.append(line.trimmed().section(QLatin1Char(' '), 0, 0));
+    return names;
 }
 
 } // namespace
@@ -129,23 +188,56 @@ void TestPluginHost::badCommandsWriteNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("unknown property") << QStringList{"get", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n");
-    QTest::newRow("read-only") << QStringList{"set", "localDBList", "[]"} << QByteArray("pluginhost: property 'localDBList' is read-only\n");
-    QTest::newRow("not a number") << QStringList{"set", "micVolume", "loud"} << QByteArray("pluginhost: cannot set 'micVolume' to loud: expected a whole number\n");
-    QTest::newRow("not a boolean") << QStringList{"set", "micMute", "1"} << QByteArray("pluginhost: cannot set 'micMute' to 1: expected true or false\n");
-    QTest::newRow("script error") << QStringList{"eval", "clientSettings.noSuchFunction()"} << QByteArray("TypeError");
-    QTest::newRow("unknown command") << QStringList{"frobnicate"} << QByteArray("unknown command 'frobnicate'");
+    // Usage errors are refused before the plug-in is loaded: exit code 2, no file, no trace.
+    QTest::addColumn<bool>("usageError");
+    QTest::newRow("unknown property") << QStringList{"get", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
+    QTest::newRow("read-only") << QStringList{"set", "localDBList", "[]"} << QByteArray("pluginhost: property 'localDBList' is read-only\n") << false;
+    QTest::newRow("not a number") << QStringList{"set", "micVolume", "loud"} << QByteArray("pluginhost: cannot set 'micVolume' to loud: expected a whole number\n") << false;
+    QTest::newRow("not a boolean") << QStringList{"set", "micMute", "1"} << QByteArray("pluginhost: cannot set 'micMute' to 1: expected true or false\n") << false;
+    QTest::newRow("script error") << QStringList{"eval", "clientSettings.noSuchFunction()"} << QByteArray("TypeError") << false;
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << QByteArray("unknown command 'frobnicate'") << true;
+    QTest::newRow("out of range") << QStringList{"set", "micVolume", "3000000000"}
+                                  << QByteArray("pluginhost: cannot set 'micVolume' to 3000000000: out of range (-2147483648 to 2147483647)\n") << false;
+    QTest::newRow("not whole") << QStringList{"set", "micVolume", "1.5"} << QByteArray("expected a whole number") << false;
+    QTest::newRow("syntax error") << QStringList{"eval", "1+"} << QByteArray("SyntaxError") << false;
+    QTest::newRow("set without a value") << QStringList{"set", "micVolume"} << QByteArray("usage: pluginhost set NAME [ARGUMENT] VALUE") << true;
+    QTest::newRow("get without a name") << QStringList{"get"} << QByteArray("usage: pluginhost get NAME [ARGUMENT]") << true;
+    QTest::newRow("list with more") << QStringList{"list", "micVolume"} << QByteArray("usage: pluginhost list [--all]") << true;
+    QTest::newRow("reset without a name") << QStringList{"reset"} << QByteArray("usage: pluginhost reset NAME [ARGUMENT]") << true;
+    QTest::newRow("describe of two") << QStringList{"describe", "micVolume", "micMute"} << QByteArray("usage: pluginhost describe NAME") << true;
+    QTest::newRow("entry without its host") << QStringList{"set", "startupSetting", "{}"}
+                                            << QByteArray("pluginhost: 'startupSetting' takes a host: pluginhost set startupSetting HOST VALUE\n") << false;
+    QTest::newRow("argument where none is taken") << QStringList{"get", "micVolume", "x"}
+                                                  << QByteArray("pluginhost: 'micVolume' takes no argument\n") << false;
+    QTest::newRow("64-bit out of range") << QStringList{"set", "autoStartShowAlarmNotificationMins", "1e19"}
+                                         << QByteArray("out of range (-9223372036854775808 to 9223372036854775807)") << false;
+    QTest::newRow("not a list of strings") << QStringList{"set", "disableAlarmNotificationList", "st1", "[1]"}
+                                           << QByteArray("expected a JSON array of strings") << false;
+    QTest::newRow("describe of no preference") << QStringList{"describe", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
+    QTest::newRow("reset of no preference") << QStringList{"reset", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
+    QTest::newRow("unknown option") << QStringList{"--loud", "list"} << QByteArray("Unknown option 'loud'") << true;
+    QTest::newRow("help of no command") << QStringList{"help", "frobnicate"} << QByteArray("unknown command 'frobnicate'") << true;
+    QTest::newRow("unknown picture format") << QStringList{"--screenshot", "page.xyz"} << QByteArray("no image format 'xyz'") << true;
+    QTest::newRow("page too narrow") << QStringList{"--width", "100"} << QByteArray("--width 100 is out of range (320 to 7680)") << true;
 }
 
 void TestPluginHost::badCommandsWriteNothing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
+    QFETCH(bool, usageError);
     TestEnvironment environment;
     const HostResult result = runHost(environment, arguments);
     QVERIFY(result.exitCode != 0);
     QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
     QVERIFY(!QFile::exists(environment.settingsFilePath()));
+    if (usageError) {
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(QDir(environment.clientFolder()).isEmpty());
+        QVERIFY(environment.traceLines().isEmpty());
+    }
 }
 
 void TestPluginHost::refusesWhatIsNotOurPlugin_data()
@@ -190,6 +282,381 @@ void TestPluginHost::screenshotRendersTheSettingsPage()
     QCOMPARE(runHost(environment, {"--screenshot", picture}).exitCode, 0);
     const QImage image(picture);
     QCOMPARE(image.size(), QSize(1280, 1400));
+}
+
+void TestPluginHost::helpComesFromTheCommandTable()
+{
+    TestEnvironment environment;
+    const HostResult help = runHost(environment, {"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(runHost(environment, {"-h"}).out, help.out);
+    QCOMPARE(runHost(environment, {"help"}).out, help.out);
+    const QStringList commands = commandsInHelp(help.out);
+    for (const char* command : {"help", "list", "get", "set", "describe", "reset", "monitor", "eval", "run", "completion"})
+        QVERIFY2(commands.contains(command), command);
+    for (const char* option : {"--plugin PATH", "--settings-dir DIR", "--standalone", "--screenshot FILE", "--version"})
+        QVERIFY2(help.out.contains(option), option);
+    const HostResult set = runHost(environment, {"help", "set"});
+    QVERIFY(set.out.startsWith("usage: pluginhost set NAME [ARGUMENT] VALUE\n"));
+    QVERIFY(set.out.contains("set lastLoginPass -"));
+    QCOMPARE(runHost(environment, {"--version"}).out, QByteArray("pluginhost " CLIENTSETTINGS_VERSION "\n"));
+    QVERIFY(QDir(environment.clientFolder()).isEmpty());
+}
+
+void TestPluginHost::everyHelpExampleRuns()
+{
+    TestEnvironment environment;
+    writeFile(environment.path() + "/page.qml", "import QtQml 2.15\nQtObject { Component.onCompleted: Qt.exit(0) }\n");
+    QProcessEnvironment path = QProcessEnvironment::systemEnvironment();
+    path.insert("PATH", QFileInfo(PLUGINHOST_PATH).absolutePath() + ":/usr/bin:/bin");
+    for (const QString& command : commandsInHelp(runHost(environment, {"--help"}).out)) {
+        const QString help = QString::fromUtf8(runHost(environment, {"help", command}).out);
+        const QString example = help.section(QStringLiteral("example: pluginhost "), 1).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(!example.isEmpty(), qPrintable(command));
+        QProcess shell;
+        shell.setProcessEnvironment(path);
+        shell.setWorkingDirectory(environment.path());
+        shell.start("/bin/sh", {"-c", "exec pluginhost --settings-dir \"$1\" " + example, "sh", environment.path()});
+        // A command that runs until interrupted is still running, and ends cleanly when told to.
+        if (help.contains("until interrupted")) {
+            QVERIFY2(!shell.waitForFinished(2000), qPrintable(example));
+            shell.terminate();
+        }
+        QVERIFY2(shell.waitForFinished(kHostTimeoutMs), qPrintable(example));
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+                 qPrintable(example + ": " + shell.readAllStandardError()));
+    }
+}
+
+void TestPluginHost::screenshotOfOddValuesRendersWithoutQmlErrors_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("820 px") << 820;
+    QTest::newRow("1280 px") << 1280;
+}
+
+void TestPluginHost::screenshotOfOddValuesRendersWithoutQmlErrors()
+{
+    QFETCH(int, width);
+    TestEnvironment environment;
+    {
+        QScopedPointer<QSettings> file(environment.openSettingsFile());
+        file->setValue("viewCellDisplayOptions", QVariantMap{{"displayOptions", "flat"}, {"fitRatio", "yes"}});
+        file->setValue("SnapshotFormat", "TIFF");
+        file->setValue("fisheyeQuickMoveDelta", 2147483647);
+        file->setValue("Talk/MicVolume", 150);
+    }
+    const QString picture = environment.path() + "/page.png";
+    const HostResult result = runHost(environment, {"--width", QString::number(width), "--screenshot", picture});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(!result.err.contains("pluginhost:"), result.err.constData());
+    const QImage image(picture);
+    QCOMPARE(image.width(), width);
+    QVERIFY(image.height() >= 1400);
+}
+
+void TestPluginHost::screenshotFormatFollowsTheSuffix_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "page.png" << QByteArray("png");
+    QTest::newRow("jpg") << "page.jpg" << QByteArray("jpeg");
+    QTest::newRow("upper-case JPEG") << "page.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp") << "page.bmp" << QByteArray("bmp");
+    QTest::newRow("no suffix") << "page" << QByteArray("png");
+}
+
+void TestPluginHost::screenshotFormatFollowsTheSuffix()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, format);
+    TestEnvironment environment;
+    const QString picture = environment.path() + "/" + fileName;
+    QCOMPARE(runHost(environment, {"--screenshot", picture}).exitCode, 0);
+    QImageReader reader(picture);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+}
+
+void TestPluginHost::passwordFromStandardInput()
+{
+    TestEnvironment environment;
+    const QByteArray password = QString::fromUtf8("\"pässwörd\" 1").toUtf8();
+    const HostResult set = runHost(environment, {"set", "lastLoginPass", "-"}, password + "\n");
+    QCOMPARE(set.exitCode, 0);
+    QVERIFY(!set.err.contains(password));
+    QCOMPARE(runHost(environment, {"eval", "clientSettings.lastLoginPass"}).out,
+             QJsonDocument(QJsonArray{QString::fromUtf8(password)}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + "\n");
+    const HostResult nothing = runHost(environment, {"set", "lastLoginPass", "-"});
+    QCOMPARE(nothing.exitCode, 1);
+    QCOMPARE(nothing.err, QByteArray("pluginhost: cannot set 'lastLoginPass': nothing to read on standard input\n"));
+    QCOMPARE(runHost(environment, {"get", "lastLoginPass"}).out, QByteArray("\"********\"\n"));
+    // Elsewhere a dash is a value like any other.
+    QCOMPARE(runHost(environment, {"set", "lastLoginUser", "-"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"get", "lastLoginUser"}).out, QByteArray("\"-\"\n"));
+}
+
+void TestPluginHost::failingPageExitsNonZero_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("throws when created") << QByteArray("QtObject { Component.onCompleted: { throw new Error('boom') } }")
+                                         << QByteArray("Error: boom");
+    QTest::newRow("throws later") << QByteArray("Timer { running: true; interval: 10; onTriggered: { throw new Error('late') } }")
+                                  << QByteArray("Error: late");
+    QTest::newRow("binding of a wrong type") << QByteArray("Item { width: clientSettings.exportPath }")
+                                             << QByteArray("Unable to assign QString to double");
+    QTest::newRow("syntax error") << QByteArray("Item { width: }") << QByteArray("Expected token");
+}
+
+void TestPluginHost::failingPageExitsNonZero()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    const QString path = environment.path() + "/page.qml";
+    writeFile(path, "import QtQuick 2.15\n" + page + "\n");
+    const HostResult result = runHost(environment, {"run", path});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.err.count(message), 1);
+}
+
+void TestPluginHost::windowPageRunsWithoutOpenGL()
+{
+    TestEnvironment environment;
+    const QString path = environment.path() + "/window.qml";
+    writeFile(path, "import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
+                    "Window { visible: true; width: 200; height: 100\n"
+                    "  Rectangle { anchors.fill: parent; color: 'teal' }\n"
+                    "  onFrameSwapped: Qt.exit(4) }\n");
+    QCOMPARE(runHost(environment, {"run", path}).exitCode, 4);
+}
+
+void TestPluginHost::settingsWindowOpensWithoutOpenGL()
+{
+    TestEnvironment environment;
+    QProcess host;
+    host.start(PLUGINHOST_PATH, {"--settings-dir", environment.path()});
+    // The window stays open until it is closed; a host that cannot render would have aborted by now.
+    QVERIFY(!host.waitForFinished(3000));
+    host.kill();
+    host.waitForFinished();
+    QVERIFY2(!host.readAllStandardError().contains("pluginhost:"), "an error on the settings page");
+}
+
+void TestPluginHost::pluginFoundFromAnyFolder()
+{
+    TestEnvironment environment;
+    const QFileInfo plugin(PLUGIN_PATH);
+    const QStringList arguments{"--settings-dir", environment.path(), "get", "micVolume"};
+    const HostResult relative = runProgram(PLUGINHOST_PATH, QStringList{"--plugin", "lib/" + plugin.fileName()} + arguments,
+                                           QProcessEnvironment::systemEnvironment(), plugin.dir().filePath(".."));
+    QCOMPARE(relative.out, QByteArray("50\n"));
+
+    // Through a link in another folder, and by name from PATH there.
+    const QString links = environment.path() + "/links";
+    QVERIFY(QDir().mkpath(links));
+    QVERIFY(QFile::link(PLUGINHOST_PATH, links + "/pluginhost"));
+    QCOMPARE(runProgram(links + "/pluginhost", arguments, QProcessEnvironment::systemEnvironment(), links).out,
+             QByteArray("50\n"));
+    QProcessEnvironment path = QProcessEnvironment::systemEnvironment();
+    path.insert("PATH", links + ":/usr/bin:/bin");
+    QCOMPARE(runProgram("/bin/sh", QStringList{"-c", "pluginhost \"$@\"", "sh"} + arguments, path, QDir::tempPath()).out,
+             QByteArray("50\n"));
+}
+
+void TestPluginHost::installedHostWorksFromPath()
+{
+    TestEnvironment environment;
+    const QString prefix = environment.path() + "/prefix";
+    const HostResult install = runProgram(CMAKE_COMMAND_PATH, {"--install", BUILD_TREE, "--prefix", prefix});
+    QVERIFY2(install.exitCode == 0, install.err.constData());
+    QVERIFY(QFile::exists(prefix + "/include/clientsettings/PluginBase.h"));
+    QVERIFY(QFile::exists(prefix + "/share/bash-completion/completions/pluginhost"));
+
+    QProcessEnvironment path = QProcessEnvironment::systemEnvironment();
+    path.insert("PATH", prefix + "/bin:/usr/bin:/bin");
+    const HostResult listed = runProgram("/bin/sh", {"-c", "pluginhost --settings-dir \"$1\" get showCamName", "sh", environment.path()},
+                                         path, QDir::tempPath());
+    QVERIFY2(listed.exitCode == 0, listed.err.constData());
+    QCOMPARE(listed.out, QByteArray("true\n"));
+
+    // A host author's project finds the package and its plug-in.
+    const QString project = environment.path() + "/hostauthor";
+    QProcessEnvironment configure = QProcessEnvironment::systemEnvironment();
+    configure.insert("CMAKE_PREFIX_PATH", prefix);
+    const HostResult configured = runProgram(CMAKE_COMMAND_PATH, {"-S", HOST_AUTHOR_PROJECT, "-B", project}, configure);
+    QVERIFY2(configured.exitCode == 0, configured.out + configured.err);
+    const HostResult built = runProgram(CMAKE_COMMAND_PATH, {"--build", project});
+    QVERIFY2(built.exitCode == 0, built.out + built.err);
+    const HostResult ran = runProgram(project + "/hostauthor", {});
+    QVERIFY2(ran.exitCode == 0, ran.err.constData());
+}
+
+void TestPluginHost::describeNamesTheLayerAndResetBringsItBack()
+{
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"list"}).exitCode, 0);
+    QSettings(environment.defaultsFilePath(), QSettings::IniFormat).setValue("SnapshotFormat", "PNG");
+    const auto describe = [&environment](const char* name) {
+        return QJsonDocument::fromJson(runHost(environment, {"describe", name}).out).object();
+    };
+    QJsonObject snapshotFormat = describe("snapshotFormat");
+    QCOMPARE(snapshotFormat.value("layer").toString(), QString("defaults file"));
+    QCOMPARE(snapshotFormat.value("fallback").toString(), QString("PNG"));
+    QCOMPARE(snapshotFormat.value("type").toString(), QString("QString"));
+    QCOMPARE(snapshotFormat.value("access").toString(), QString("read-write"));
+    QCOMPARE(snapshotFormat.value("signal").toString(), QString("snapshotFormatChanged"));
+
+    QCOMPARE(runHost(environment, {"set", "snapshotFormat", "TIFF"}).exitCode, 0);
+    QCOMPARE(describe("snapshotFormat").value("layer").toString(), QString("settings file"));
+    QCOMPARE(runHost(environment, {"get", "snapshotFormat"}).out, QByteArray("\"TIFF\"\n"));
+    QCOMPARE(runHost(environment, {"reset", "snapshotFormat"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"get", "snapshotFormat"}).out, QByteArray("\"PNG\"\n"));
+    QCOMPARE(describe("snapshotFormat").value("layer").toString(), QString("defaults file"));
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QVERIFY(!file->contains("SnapshotFormat"));
+
+    // Nothing stored is nothing to remove.
+    QCOMPARE(runHost(environment, {"reset", "snapshotFormat"}).exitCode, 0);
+    QCOMPARE(describe("micVolume").value("layer").toString(), QString("built-in"));
+    QCOMPARE(describe("helm2Version").value("access").toString(), QString("read-only"));
+    QCOMPARE(describe("startupSetting").value("argument").toString(), QString("host"));
+    QCOMPARE(describe("startupSetting").value("name").toString(), QString("getStartupSetting"));
+}
+
+void TestPluginHost::preferencesBeyondTheProperties_data()
+{
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<QStringList>("get");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("joystick speed by its reader's name") << QStringList{"getJoystickPTSpeedRatio", "2.5"}
+                                                         << QStringList{"getJoystickPTSpeedRatio"} << QByteArray("2.5");
+    QTest::newRow("joystick speed without the get") << QStringList{"joystickPTSpeedRatio", "0.5"}
+                                                    << QStringList{"joystickPTSpeedRatio"} << QByteArray("0.5");
+    QTest::newRow("chart") << QStringList{"trendMicroEventSearchChartVisibility", "true"}
+                           << QStringList{"trendMicroEventSearchChartVisibility"} << QByteArray("true");
+    QTest::newRow("dragger") << QStringList{"emapDraggerPosition", "0.25"} << QStringList{"emapDraggerPosition"}
+                             << QByteArray("0.25");
+    QTest::newRow("minutes beyond int") << QStringList{"autoStartShowAlarmNotificationMins", "4294967297"}
+                                        << QStringList{"autoStartShowAlarmNotificationMins"} << QByteArray("4294967297");
+    QTest::newRow("startup layout of a host") << QStringList{"startupSetting", "10.0.0.1", "{\"rules\":[]}"}
+                                              << QStringList{"startupSetting", "10.0.0.1"} << QByteArray("{\"rules\":[]}");
+    QTest::newRow("startup layouts of every host") << QStringList{"startupSetting", "10.0.0.1", "{\"rules\":[]}"}
+                                                   << QStringList{"startupSetting"} << QByteArray("{\"10.0.0.1\":{\"rules\":[]}}");
+    QTest::newRow("alarm layout of a user") << QStringList{"alarmLayoutSetting", "operator", "{\"cellnumber\":1}"}
+                                            << QStringList{"alarmLayoutSetting", "operator"} << QByteArray("{\"cellnumber\":1}");
+    QTest::newRow("suppressed alarms of a station") << QStringList{"disableAlarmNotificationList", "st1", "[\"a\",\"b\"]"}
+                                                    << QStringList{"disableAlarmNotificationList", "st1"} << QByteArray("[\"a\",\"b\"]");
+    QTest::newRow("bookmark") << QStringList{"bookmarkSetting", "{\"cameras\":[1,2]}"} << QStringList{"getBookmarkSetting"}
+                              << QByteArray("{\"cameras\":[1,2]}");
+}
+
+void TestPluginHost::preferencesBeyondTheProperties()
+{
+    QFETCH(QStringList, set);
+    QFETCH(QStringList, get);
+    QFETCH(QByteArray, shown);
+    TestEnvironment environment;
+    const HostResult written = runHost(environment, QStringList{"set"} + set);
+    QVERIFY2(written.exitCode == 0, written.err.constData());
+    const HostResult read = runHost(environment, QStringList{"get"} + get);
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.out, shown + "\n");
+}
+
+void TestPluginHost::listAllShowsEveryPreference()
+{
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"set", "lastLoginPass", "secret"}).exitCode, 0);
+    const HostResult result = runHost(environment, {"list", "--all"});
+    QCOMPARE(result.exitCode, 0);
+    const QJsonObject preferences = QJsonDocument::fromJson(result.out).object();
+    QVERIFY(preferences.size() > 44);
+    for (const char* name : {"micVolume", "getJoystickPTSpeedRatio", "emapDraggerPosition", "getStartupSetting",
+                             "alarmLayoutSetting", "disableAlarmNotificationList", "expandLogicTree"})
+        QVERIFY2(preferences.contains(name), name);
+    QCOMPARE(preferences.value("lastLoginPass").toString(), QString("********"));
+    QVERIFY(!result.out.contains("secret"));
+    QCOMPARE(preferences.value("getJoystickPTSpeedRatio").toDouble(), 1.0);
+}
+
+void TestPluginHost::completionOffersCommandsAndNames_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("commands") << "pluginhost se" << QStringList{"set"};
+    QTest::newRow("after an option with a value") << "pluginhost --settings-dir /tmp g" << QStringList{"get"};
+    QTest::newRow("options") << "pluginhost --sc" << QStringList{"--screenshot"};
+    QTest::newRow("names to get") << "pluginhost get micV" << QStringList{"micVolume"};
+    QTest::newRow("names to set") << "pluginhost --standalone set viewCellOutputM" << QStringList{"viewCellOutputMute"};
+    QTest::newRow("no name for the value") << "pluginhost set micVolume micV" << QStringList{};
+    QTest::newRow("commands to help") << "pluginhost help comp" << QStringList{"completion"};
+    QTest::newRow("names to describe") << "pluginhost describe snapsh" << QStringList{"snapshotFormat"};
+    QTest::newRow("every name to monitor") << "pluginhost monitor micVolume micM" << QStringList{"micMute"};
+    QTest::newRow("preferences beyond the properties") << "pluginhost reset getJoy" << QStringList{"getJoystickPTSpeedRatio", "getJoystickSetting"};
+    QTest::newRow("flag of list") << "pluginhost list --a" << QStringList{"--all"};
+}
+
+void TestPluginHost::completionOffersCommandsAndNames()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, offered);
+    TestEnvironment environment;
+    const QString script = environment.path() + "/pluginhost.bash";
+    const HostResult completion = runHost(environment, {"completion"});
+    QCOMPARE(completion.exitCode, 0);
+    writeFile(script, completion.out);
+    QVERIFY(QDir(environment.clientFolder()).isEmpty());
+    const HostResult words = runProgram("/bin/bash", {"-c", "source \"$1\"; COMP_WORDS=($2); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                                                            "_pluginhost; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                                      "bash", script, line});
+    QCOMPARE(words.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(words.out).split('\n', Qt::SkipEmptyParts), offered);
+}
+
+void TestPluginHost::traceInformationOnlyWhenAskedFor()
+{
+    TestEnvironment environment;
+    QProcessEnvironment quiet = QProcessEnvironment::systemEnvironment();
+    quiet.remove("ZERVLOG_LEVEL");
+    quiet.remove("ZERVLOG_FILE");
+    const QStringList arguments{"--settings-dir", environment.path(), "get", "micVolume"};
+    const HostResult ordinary = runProgram(PLUGINHOST_PATH, arguments, quiet);
+    QCOMPARE(ordinary.out, QByteArray("50\n"));
+    QCOMPARE(ordinary.err, QByteArray());
+    QProcessEnvironment asked = quiet;
+    asked.insert("ZERVLOG_LEVEL", "3");
+    QVERIFY(runProgram(PLUGINHOST_PATH, arguments, asked).err.contains("DefaultClientSettings::GetRegistry"));
+}
+
+void TestPluginHost::writesTheFileCannotTakeFail_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("set") << QStringList{"set", "micVolume", "30"} << QByteArray("pluginhost: cannot set 'micVolume' to 30: ");
+    QTest::newRow("set of an entry") << QStringList{"set", "alarmLayoutSetting", "operator", "{}"}
+                                     << QByteArray("pluginhost: cannot set 'alarmLayoutSetting' to {}: ");
+}
+
+void TestPluginHost::writesTheFileCannotTakeFail()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    // A file where the settings folder should be: nothing below it can be written.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "not a folder");
+    QProcessEnvironment quiet = QProcessEnvironment::systemEnvironment();
+    quiet.remove("ZERVLOG_LEVEL");
+    quiet.remove("ZERVLOG_FILE");
+    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments, quiet);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.startsWith(message), result.err.constData());
+    QVERIFY2(result.err.contains("cannot be written"), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)

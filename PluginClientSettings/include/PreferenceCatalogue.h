@@ -59,6 +59,12 @@ public:
 
     // Emits the preference's change signal; false when it has none.
     virtual bool emitPreferenceChanged(const QString& name) = 0;
+
+    // The settings file the preferences are stored in; empty when the store is not a file.
+    virtual QString settingsFileName() const = 0;
+    // Empty when the last write reached the settings file whole, or had nothing to write;
+    // else one line saying why not (the value then stays for this object's life only).
+    virtual QString writeProblem() const = 0;
 };
 
 Q_DECLARE_INTERFACE(PreferenceCatalogue, PreferenceCatalogue_iid)

@@ -3,6 +3,7 @@
 #include "PluginClientSettings.h"
 #include "SettingsFileGate.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QMetaMethod>
 #include <QSet>
@@ -12,6 +13,20 @@ namespace {
 
 const QString kSignalEntry = QStringLiteral("signal");
 const QString kClockAnswer = QStringLiteral("<the current time>");
+
+QByteArray streamed(const QVariant& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
+// QVariant's == holds a NaN unequal to itself: one read from a file would be a change at every pass.
+bool isSameValue(const QVariant& value, const QVariant& other)
+{
+    return value == other || streamed(value) == streamed(other);
+}
 
 } // namespace
 
@@ -99,7 +114,7 @@ QVector<OutsideChangeReporter::Preference> OutsideChangeReporter::changedSinceRe
     QVector<Preference> changed;
     for (const Preference& preference : qAsConst(m_preferences)) {
         const QVariant value = current.value(preference.name);
-        if (value == m_reported.value(preference.name))
+        if (isSameValue(value, m_reported.value(preference.name)))
             continue;
         m_reported.insert(preference.name, value);
         changed.append(preference);

@@ -118,6 +118,8 @@ public:
     bool resetPreference(const QString& name, const QString& argument = QString(), QString* problem = nullptr) override;
     QVariantMap preferenceSnapshot() const override;
     bool emitPreferenceChanged(const QString& name) override;
+    QString settingsFileName() const override;
+    QString writeProblem() const override;
 
     // Hand the object another store or defaults provider; nothing is read or signalled.
     void setSettings(QSharedPointer<ISettings> settings);

@@ -6,6 +6,7 @@
 #include "PluginClientSettings_Preferences.h"
 #include "PluginClientSettings_Recipes.h"
 #include "RegistryKey.h"
+#include "Settings.h"
 #include "StructuredPreference.h"
 
 #include <QMetaMethod>
@@ -480,4 +481,22 @@ bool PluginClientSettings::emitPreferenceChanged(const QString& name)
         changed = row->changed;
     emitIfAny(changed);
     return changed != nullptr;
+}
+
+// The store as the plug-in's own settings file; null for a store a host or test handed in.
+static const Settings* settingsFileOf(const QSharedPointer<ISettings>& store)
+{
+    return dynamic_cast<const Settings*>(store.data());
+}
+
+QString PluginClientSettings::settingsFileName() const
+{
+    const Settings* file = settingsFileOf(m_settings);
+    return file ? file->fileName() : QString();
+}
+
+QString PluginClientSettings::writeProblem() const
+{
+    const Settings* file = settingsFileOf(m_settings);
+    return file ? file->writeProblem() : QString();
 }

@@ -29,8 +29,12 @@ constexpr char kDateTimePrefix[] = "@DateTime(";
 const QString kShutOutFolder = QStringLiteral("/unreadable");
 // A trace names this many removed keys, then only how many more there were.
 constexpr int kMostKeysNamed = 10;
+// Qt reads a whole file into memory, and a section it parses into some 150 bytes for every key and
+// list element: beyond these the client's memory goes on one file. The client's own files stay far below.
+constexpr qint64 kLargestFileSize = 12 * 1024 * 1024;
+constexpr qint64 kMostEntries = 128 * 1024;
 
-enum class FileRead { Read, Unreadable, NotRegular };
+enum class FileRead { Read, Unreadable, NotRegular, TooLarge };
 
 // The bytes of a regular file. Opened without waiting, so that a FIFO or device put in the file's
 // place is found out, not waited on.
@@ -45,6 +49,10 @@ FileRead readRegularFile(const QString& fileName, QByteArray* content)
         ::close(descriptor);
         return FileRead::NotRegular;
     }
+    if (status.st_size > kLargestFileSize) {
+        ::close(descriptor);
+        return FileRead::TooLarge;
+    }
     QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
@@ -56,6 +64,8 @@ FileRead readRegularFile(const QString& fileName, QByteArray* content)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return FileRead::Unreadable;
+    if (file.size() > kLargestFileSize)
+        return FileRead::TooLarge;
 #endif
     *content = file.readAll();
     return FileRead::Read;
@@ -88,6 +98,14 @@ bool holds(const char* bytes, size_t size, char wanted) { return std::memchr(byt
 // Only an element that starts with '@' once unescaped is deserialised, and only a written '@'
 // or an escape can make one.
 bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(bytes, size, '@') || holds(bytes, size, '\\'); }
+
+// Every key Qt keeps has its '=' and every further element of a list its ',': an upper bound that needs
+// no parse, which would itself cost memory for every element.
+bool mayHoldTooManyEntries(const QByteArray& content)
+{
+    return std::count(content.cbegin(), content.cend(), '=') + std::count(content.cbegin(), content.cend(), ',') >
+           kMostEntries;
+}
 
 // Qt decodes a file as UTF-8 once any file the same QSettings reads starts with a byte-order
 // mark, and a file's sections are parsed once for every QSettings that reads it: the same
@@ -274,8 +292,21 @@ bool SettingsFileGate::admit(const QString& fileName)
                              "nothing is written to it.")
                   .arg(fileName));
         return false;
+    case FileRead::TooLarge:
+        trace(QStringLiteral("(%1) is larger than %2 bytes; it is not read, its settings read as absent and "
+                             "nothing is written to it.")
+                  .arg(fileName)
+                  .arg(kLargestFileSize));
+        return false;
     case FileRead::Read:
         break;
+    }
+    if (mayHoldTooManyEntries(content)) {
+        trace(QStringLiteral("(%1) may hold more than %2 keys and list elements; it is not read, its settings read "
+                             "as absent and nothing is written to it.")
+                  .arg(fileName)
+                  .arg(kMostEntries));
+        return false;
     }
     QStringList removedKeys;
     const QByteArray loadable = withoutUnloadableValues(content, &removedKeys);

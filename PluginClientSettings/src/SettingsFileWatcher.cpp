@@ -69,13 +69,20 @@ QVector<SettingsFileWatcher::FileIdentity> SettingsFileWatcher::currentIdentitie
     return identities;
 }
 
+QString SettingsFileWatcher::nearestFolder(const QString& file)
+{
+    // A folder that is removed takes its watch along; the folder above sees it made again.
+    QString folder = QFileInfo(file).absolutePath();
+    while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+        folder = QFileInfo(folder).path();
+    return folder;
+}
+
 void SettingsFileWatcher::watchWhatExists()
 {
     QStringList present;
     for (const QString& file : qAsConst(m_files)) {
-        const QString folder = QFileInfo(file).absolutePath();
-        if (QFileInfo(folder).isDir())
-            present.append(folder);
+        present.append(nearestFolder(file));
         if (QFileInfo(file).isFile())
             present.append(file);
     }

@@ -8,7 +8,7 @@
 #include <QVector>
 
 // Tells when files that other processes rewrite have changed. Each file and its
-// folder are watched, since a write that renames a new file over the old one
+// folder (or, while that is missing, the nearest folder above) are watched, since a write that renames a new file over the old one
 // drops the old file's watch; the watch is taken again whenever the file is
 // back. A burst of changes is reported once, after a quiet moment, and only
 // when a file's identity (existence, size, modification time, inode) differs
@@ -38,6 +38,8 @@ private:
 
     static FileIdentity identityOf(const QString& file);
     QVector<FileIdentity> currentIdentities() const;
+    // The file's folder, or the nearest one above it that exists.
+    static QString nearestFolder(const QString& file);
     void watchWhatExists();
     void rewatchReplacedFiles(const QVector<FileIdentity>& identities);
     void noteActivity();

@@ -1,10 +1,15 @@
 #include "HostCommands.h"
 
+#include "HostOutput.h"
 #include "JsonText.h"
+#include "QmlWarnings.h"
+#include "SecretInput.h"
+#include "ShownValue.h"
+#include "TypedValue.h"
+
+#include "PreferenceCatalogue.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QJSValue>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -12,34 +17,26 @@
 #include <QQmlError>
 #include <QQmlExpression>
 #include <QScopedPointer>
-#include <QTextStream>
 #include <QUrl>
-
-#include <climits>
-#include <cstdio>
 
 namespace {
 
-// Shown masked wherever the host prints values.
-const QStringList kSecretProperties{QStringLiteral("lastLoginPass")};
-const QString kMask = QStringLiteral("********");
+// A secret's VALUE that reads it from standard input.
+const QString kFromStandardInput = QStringLiteral("-");
+const QString kAllPreferences = QStringLiteral("--all");
+// A reader named "getX" is also found as "x".
+const QString kReaderPrefix = QStringLiteral("get");
+
+// The catalogue's description keys.
+const QString kType = QStringLiteral("type");
+const QString kFallback = QStringLiteral("fallback");
+const QString kArgument = QStringLiteral("argument");
+const QString kLayer = QStringLiteral("layer");
+const QString kSettingsFileLayer = QStringLiteral("settings file");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
                                                 "QtObject {}\n");
-
-void printLine(const QString& text)
-{
-    QTextStream out(stdout);
-    out.setCodec("UTF-8");
-    out << text << '\n';
-}
-
-// JSON numbers arrive as a double or, when whole, as a 64-bit integer.
-bool isJsonNumber(const QVariant& value)
-{
-    return value.userType() == QMetaType::Double || value.userType() == QMetaType::LongLong;
-}
 
 QString errorsText(const QList<QQmlError>& errors)
 {
@@ -49,143 +46,209 @@ QString errorsText(const QList<QQmlError>& errors)
     return lines.join(QStringLiteral("; "));
 }
 
+QString jsonObject(const QStringList& entries)
+{
+    return QStringLiteral("{\n%1\n}").arg(entries.join(QStringLiteral(",\n")));
+}
+
+QString jsonEntry(const QString& name, const QString& valueText)
+{
+    return QStringLiteral("  %1: %2").arg(JsonText::fromVariant(name), valueText);
+}
+
 } // namespace
 
-HostCommands::HostCommands(QQmlEngine& engine, QObject& settings)
-    : m_engine(engine)
-    , m_settings(settings)
+HostCommands::HostCommands(const HostContext& context)
+    : m_engine(*context.engine)
+    , m_settings(*context.settings)
+    , m_catalogue(*context.catalogue)
 {
 }
 
-int HostCommands::list()
+int HostCommands::list(const QStringList& arguments)
 {
+    if (arguments.value(0) == kAllPreferences)
+        return listPreferences();
     const QMetaObject* meta = m_settings.metaObject();
     QStringList entries;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        entries.append(QStringLiteral("  %1: %2").arg(JsonText::fromVariant(QString::fromLatin1(property.name())),
-                                                      shownValue(property)));
+        const QString name = QString::fromLatin1(property.name());
+        entries.append(jsonEntry(name, ShownValue::text(name, property.read(&m_settings))));
     }
-    printLine(QStringLiteral("{\n%1\n}").arg(entries.join(QStringLiteral(",\n"))));
+    HostOutput::print(jsonObject(entries));
     return 0;
 }
 
-int HostCommands::get(const QString& name)
+int HostCommands::get(const QStringList& arguments)
 {
-    QMetaProperty property;
-    if (!findProperty(name, &property))
-        return fail(QStringLiteral("unknown property '%1'").arg(name));
-    printLine(shownValue(property));
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), arguments.value(1), &description))
+        return HostOutput::kFailure;
+    const QString name = description.value(QStringLiteral("name")).toString();
+    QString problem;
+    const QVariant value = m_catalogue.readPreference(name, arguments.value(1), &problem);
+    if (!problem.isEmpty())
+        return HostOutput::error(problem);
+    HostOutput::print(ShownValue::text(name, value));
     return 0;
 }
 
-int HostCommands::set(const QString& name, const QString& valueText)
+int HostCommands::set(const QStringList& arguments)
 {
-    QMetaProperty property;
-    if (!findProperty(name, &property))
-        return fail(QStringLiteral("unknown property '%1'").arg(name));
-    if (!property.isWritable())
-        return fail(QStringLiteral("property '%1' is read-only").arg(name));
+    // NAME VALUE, or NAME ARGUMENT VALUE for a preference that takes an argument.
+    const QString argument = arguments.size() == 3 ? arguments.at(1) : QString();
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), argument, &description))
+        return HostOutput::kFailure;
+    const QString name = description.value(QStringLiteral("name")).toString();
+    const QString takes = description.value(kArgument).toString();
+    // A read-only property stays read-only from the shell; an entry of it (with an argument) is written.
+    if (argument.isEmpty() && isReadOnlyProperty(name))
+        return HostOutput::error(QStringLiteral("property '%1' is read-only").arg(name));
+    if (argument.isEmpty() && !takes.isEmpty())
+        return HostOutput::error(QStringLiteral("'%1' takes a %2: pluginhost set %1 %3 VALUE")
+                                     .arg(arguments.at(0), takes, takes.toUpper()));
+    QString valueText;
+    if (!readValueText(name, arguments.last(), &valueText))
+        return HostOutput::error(QStringLiteral("cannot set '%1': nothing to read on standard input").arg(name));
+    // A secret read from standard input stays out of every message.
+    const QString shownText = ShownValue::isSecret(name) ? ShownValue::mask() : valueText;
     QVariant value;
     QString problem;
-    if (!convertForProperty(property, valueText, &value, &problem))
-        return fail(QStringLiteral("cannot set '%1' to %2: %3").arg(name, valueText, problem));
-    if (!property.write(&m_settings, value))
-        return fail(QStringLiteral("cannot set '%1' to %2").arg(name, valueText));
+    const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
+    if (!TypedValue::fromText(type, valueText, &value, &problem))
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
+    if (!m_catalogue.writePreference(name, value, argument, &problem))
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
+    return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shownText));
+}
+
+int HostCommands::describe(const QStringList& arguments)
+{
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), QString(), &description))
+        return HostOutput::kFailure;
+    const QString name = description.value(QStringLiteral("name")).toString();
+    if (ShownValue::isSecret(name))
+        description.insert(kFallback, description.value(kFallback).toString().isEmpty() ? QString() : ShownValue::mask());
+    HostOutput::print(JsonText::fromVariant(description));
     return 0;
 }
 
-int HostCommands::eval(const QString& expression)
+int HostCommands::reset(const QStringList& arguments)
 {
+    QVariantMap description;
+    if (!describeFor(arguments.at(0), arguments.value(1), &description))
+        return HostOutput::kFailure;
+    // Nothing stored is nothing to remove: the file is left alone.
+    if (arguments.size() == 1 && description.value(kLayer).toString() != kSettingsFileLayer)
+        return 0;
+    QString problem;
+    if (!m_catalogue.resetPreference(description.value(QStringLiteral("name")).toString(), arguments.value(1), &problem))
+        return HostOutput::error(QStringLiteral("cannot reset '%1': %2").arg(arguments.at(0), problem));
+    return reportWriteProblem(QStringLiteral("cannot reset '%1'").arg(arguments.at(0)));
+}
+
+int HostCommands::eval(const QStringList& arguments)
+{
+    // The expression's own error is the one to report; the engine's copy of it is kept back.
+    const QmlWarnings warnings(m_engine, QmlWarnings::Report::Keep);
     // A component of our own, so that the expression sees the module's enumerations.
     QQmlComponent scope(&m_engine);
     scope.setData(kEvalScope, QUrl(QStringLiteral("qrc:/pluginhost/eval.qml")));
     QScopedPointer<QObject> scopeObject(scope.create());
     if (!scopeObject)
-        return fail(errorsText(scope.errors()));
+        return HostOutput::error(errorsText(scope.errors()));
 
-    QQmlExpression script(qmlContext(scopeObject.data()), scopeObject.data(), expression);
+    QQmlExpression script(qmlContext(scopeObject.data()), scopeObject.data(), arguments.at(0));
     const QVariant result = script.evaluate();
     if (script.hasError())
-        return fail(script.error().toString());
-    printLine(JsonText::fromVariant(result));
+        return HostOutput::error(script.error().toString());
+    if (warnings.any())
+        return HostOutput::error(warnings.text());
+    HostOutput::print(JsonText::fromVariant(result));
     return 0;
 }
 
-int HostCommands::run(const QString& pagePath)
+int HostCommands::run(const QStringList& arguments)
 {
+    QmlWarnings warnings(m_engine, QmlWarnings::Report::AsTheyCome);
     QObject::connect(&m_engine, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit,
                      Qt::QueuedConnection);
     QObject::connect(&m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    QQmlComponent page(&m_engine, QUrl::fromLocalFile(pagePath));
+    QQmlComponent page(&m_engine, QUrl::fromLocalFile(arguments.at(0)));
+    if (page.isError())
+        return HostOutput::error(errorsText(page.errors()));
     QScopedPointer<QObject> pageObject(page.create());
     if (!pageObject)
-        return fail(errorsText(page.errors()));
-    return QCoreApplication::exec();
+        return HostOutput::error(errorsText(page.errors()));
+    if (warnings.any())
+        return HostOutput::kFailure;
+    warnings.endEventLoopOnWarning();
+    const int code = QCoreApplication::exec();
+    return warnings.any() ? HostOutput::kFailure : code;
 }
 
-bool HostCommands::findProperty(const QString& name, QMetaProperty* property) const
+QStringList HostCommands::names() const { return m_catalogue.preferenceNames(); }
+
+QString HostCommands::preferenceName(const QString& name) const
 {
-    const QMetaObject* meta = m_settings.metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
-    if (index < meta->propertyOffset())
+    const QStringList names = m_catalogue.preferenceNames();
+    if (names.contains(name))
+        return name;
+    const QString reader = kReaderPrefix + name.left(1).toUpper() + name.mid(1);
+    return !name.isEmpty() && names.contains(reader) ? reader : QString();
+}
+
+bool HostCommands::describeFor(const QString& name, const QString& argument, QVariantMap* description) const
+{
+    const QString found = preferenceName(name);
+    if (found.isEmpty()) {
+        HostOutput::error(QStringLiteral("unknown property '%1'").arg(name));
         return false;
-    *property = meta->property(index);
+    }
+    *description = m_catalogue.describePreference(found);
+    if (!argument.isEmpty() && description->value(kArgument).toString().isEmpty()) {
+        HostOutput::error(QStringLiteral("'%1' takes no argument").arg(found));
+        return false;
+    }
     return true;
 }
 
-bool HostCommands::convertForProperty(const QMetaProperty& property, const QString& text, QVariant* value,
-                                      QString* problem) const
+bool HostCommands::isReadOnlyProperty(const QString& name) const
 {
-    bool isJson = false;
-    const QVariant json = JsonText::parse(text, &isJson);
-    switch (property.userType()) {
-    case QMetaType::Bool:
-        *value = json;
-        *problem = QStringLiteral("expected true or false");
-        return isJson && json.userType() == QMetaType::Bool;
-    case QMetaType::Int: {
-        const double number = json.toDouble();
-        *problem = QStringLiteral("expected a whole number");
-        if (!isJson || !isJsonNumber(json) || number < INT_MIN || number > INT_MAX)
-            return false;
-        *value = static_cast<int>(number);
-        return number == static_cast<int>(number);
-    }
-    case QMetaType::Double:
-        *value = json;
-        *problem = QStringLiteral("expected a number");
-        return isJson && isJsonNumber(json);
-    case QMetaType::QString:
-        *value = isJson && json.userType() == QMetaType::QString ? json : QVariant(text);
+    const QMetaObject* meta = m_settings.metaObject();
+    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    return index >= meta->propertyOffset() && !meta->property(index).isWritable();
+}
+
+bool HostCommands::readValueText(const QString& name, const QString& argument, QString* text) const
+{
+    if (!ShownValue::isSecret(name) || argument != kFromStandardInput) {
+        *text = argument;
         return true;
-    case QMetaType::QDateTime: {
-        const QString iso = isJson ? json.toString() : text;
-        *value = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        *problem = QStringLiteral("expected an ISO 8601 date and time");
-        return value->toDateTime().isValid();
     }
-    case QMetaType::QVariantMap:
-        *value = json;
-        *problem = QStringLiteral("expected a JSON object");
-        return isJson && json.userType() == QMetaType::QVariantMap;
-    default:
-        *problem = QStringLiteral("values of type %1 cannot be set from the shell").arg(property.typeName());
+    // Read as it is typed, never as JSON: a password may look like a JSON value.
+    QString secret;
+    if (!SecretInput::readLine(QStringLiteral("Password: "), &secret))
         return false;
-    }
+    *text = JsonText::fromVariant(secret);
+    return true;
 }
 
-QString HostCommands::shownValue(const QMetaProperty& property) const
+int HostCommands::reportWriteProblem(const QString& failure) const
 {
-    const QVariant value = property.read(&m_settings);
-    if (kSecretProperties.contains(QLatin1String(property.name())))
-        return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
-    return JsonText::fromVariant(value);
+    const QString problem = m_catalogue.writeProblem();
+    return problem.isEmpty() ? 0 : HostOutput::error(failure + QStringLiteral(": ") + problem);
 }
 
-int HostCommands::fail(const QString& message) const
+int HostCommands::listPreferences()
 {
-    std::fprintf(stderr, "pluginhost: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    QStringList entries;
+    for (const QString& name : m_catalogue.preferenceNames())
+        entries.append(jsonEntry(name, ShownValue::text(name, m_catalogue.readPreference(name))));
+    HostOutput::print(jsonObject(entries));
+    return 0;
 }

@@ -1,33 +1,47 @@
 #pragma once
 
+#include "HostContext.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QMetaProperty;
-class QObject;
-class QQmlEngine;
 
-// The shell commands of pluginhost, each working on whatever the settings
-// object's meta-object holds. Each returns the process's exit code; errors are
-// one line on standard error.
+// The commands that work on the settings object: `list` on its properties as
+// QML reads them, the others on its preference catalogue, where a preference
+// that takes an argument (a host, a user, a model, a station) gets it after the
+// name. Each takes the command's arguments and returns the process's exit code;
+// errors are one line on standard error.
 class HostCommands
 {
 public:
-    HostCommands(QQmlEngine& engine, QObject& settings);
+    explicit HostCommands(const HostContext& context);
 
-    int list();
-    int get(const QString& name);
-    int set(const QString& name, const QString& valueText);
-    int eval(const QString& expression);
-    int run(const QString& pagePath);
+    int list(const QStringList& arguments);
+    int get(const QStringList& arguments);
+    int set(const QStringList& arguments);
+    int describe(const QStringList& arguments);
+    int reset(const QStringList& arguments);
+    int eval(const QStringList& arguments);
+    int run(const QStringList& arguments);
+
+    // The preference names the commands take, in the catalogue's order.
+    QStringList names() const;
 
 private:
-    bool findProperty(const QString& name, QMetaProperty* property) const;
-    bool convertForProperty(const QMetaProperty& property, const QString& text, QVariant* value,
-                            QString* problem) const;
-    QString shownValue(const QMetaProperty& property) const;
-    int fail(const QString& message) const;
+    // The catalogue's name for NAME, which may leave out a reader's "get"; empty when there is none.
+    QString preferenceName(const QString& name) const;
+    // The catalogue's description of NAME; false, with the error written, for an unknown name
+    // or an argument where the preference takes none.
+    bool describeFor(const QString& name, const QString& argument, QVariantMap* description) const;
+    bool isReadOnlyProperty(const QString& name) const;
+    bool readValueText(const QString& name, const QString& argument, QString* text) const;
+    // 0 when the store wrote the settings file whole, else FAILURE and the store's reason as an error.
+    int reportWriteProblem(const QString& failure) const;
+    int listPreferences();
 
     QQmlEngine& m_engine;
     QObject& m_settings;
+    PreferenceCatalogue& m_catalogue;
 };

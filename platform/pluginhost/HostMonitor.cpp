@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "PreferenceCatalogue.h"
+#include "ShownValue.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -19,9 +20,6 @@
 namespace {
 
 const QString kSignalEntry = QStringLiteral("signal");
-// Shown masked, as list and get show it.
-const QString kSecretPreference = QStringLiteral("lastLoginPass");
-const QString kMask = QStringLiteral("********");
 
 #if !defined(Q_OS_WIN)
 // A signal handler may only write to a descriptor; the event loop reads the other end.
@@ -33,13 +31,6 @@ void noteTermination(int)
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &byte, 1);
 }
 #endif
-
-QString shownValue(const QString& name, const QVariant& value)
-{
-    if (name == kSecretPreference)
-        return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
-    return JsonText::fromVariant(value);
-}
 
 void fail(const QString& message)
 {
@@ -91,7 +82,7 @@ void HostMonitor::printChange()
             values = m_catalogue->preferenceSnapshot();
         const QString line =
             QStringLiteral("{\"name\":%1,\"value\":%2}\n")
-                .arg(JsonText::fromVariant(watched.name), shownValue(watched.name, values.value(watched.name)));
+                .arg(JsonText::fromVariant(watched.name), ShownValue::text(watched.name, values.value(watched.name)));
         std::fputs(line.toUtf8().constData(), stdout);
         std::fflush(stdout);
     }

@@ -1,6 +1,7 @@
 #include "LoadedPlugin.h"
 
 #include "PluginBase.h"
+#include "PreferenceCatalogue.h"
 
 #include <QJsonObject>
 
@@ -48,6 +49,11 @@ bool LoadedPlugin::load()
         m_error = QStringLiteral("%1 could not be loaded: %2").arg(m_path, m_loader.errorString());
         return false;
     }
+    m_catalogue = qobject_cast<PreferenceCatalogue*>(instance);
+    if (!m_catalogue) {
+        m_error = QStringLiteral("%1 has no preference catalogue ('%2')").arg(m_path, QLatin1String(PreferenceCatalogue_iid));
+        return false;
+    }
     return true;
 }
 
@@ -57,5 +63,7 @@ bool LoadedPlugin::initialise(QQmlContext* context, void* hostHandle, FrameworkW
 }
 
 PluginBase* LoadedPlugin::root() const { return m_root; }
+
+PreferenceCatalogue* LoadedPlugin::catalogue() const { return m_catalogue; }
 
 QString LoadedPlugin::errorString() const { return m_error; }

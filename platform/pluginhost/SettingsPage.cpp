@@ -1,7 +1,13 @@
 #include "SettingsPage.h"
 
+#include "HostOutput.h"
+#include "QmlWarnings.h"
+
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -9,54 +15,45 @@
 #include <QQuickView>
 #include <QSharedPointer>
 #include <QTimer>
-
-#include <cstdio>
+#include <QtMath>
 
 namespace {
 
 const QUrl kPageUrl(QStringLiteral("qrc:/pluginhost/SettingsPage.qml"));
 constexpr int kPageWidth = 1280;
 constexpr int kPageHeight = 900;
-// Tall enough for every section, so that the picture needs no scrolling.
+// The least height of a picture; a page that needs more gets it, so that the picture needs no scrolling.
 constexpr int kScreenshotHeight = 1400;
 constexpr int kRenderTimeoutMs = 10000;
+// The root item's function that tells the height at which nothing needs scrolling.
+constexpr char kFullHeightFunction[] = "fullHeight";
+// Written when the file name has no suffix.
+const QByteArray kDefaultImageFormat = QByteArrayLiteral("png");
 
-bool loadPage(QQuickView& view, int height)
+QByteArray imageFormat(const QString& path)
 {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix.isEmpty() ? kDefaultImageFormat : suffix.toLatin1();
+}
+
+bool loadPage(QQuickView& view, int width, int height)
+{
+    // Compiled here first, so that an error is reported once, by us, and not also by the view.
+    QQmlComponent page(view.engine(), kPageUrl);
+    if (page.isError()) {
+        for (const QQmlError& error : page.errors())
+            HostOutput::error(error.toString());
+        return false;
+    }
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(kPageWidth, height);
+    view.resize(width, height);
     view.setSource(kPageUrl);
-    if (view.status() == QQuickView::Ready)
-        return true;
-    for (const QQmlError& error : view.errors())
-        std::fprintf(stderr, "pluginhost: %s\n", error.toString().toLocal8Bit().constData());
-    return false;
+    return view.status() == QQuickView::Ready;
 }
 
-} // namespace
-
-SettingsPage::SettingsPage(QQmlEngine& engine)
-    : m_engine(engine)
+// Renders VIEW until its page fits the window, then grabs it; null on a failure or time-out.
+QImage renderWholePage(QQuickView& view)
 {
-}
-
-int SettingsPage::show()
-{
-    QQuickView view(&m_engine, nullptr);
-    view.setTitle(QStringLiteral("Client settings"));
-    if (!loadPage(view, kPageHeight))
-        return 1;
-    view.show();
-    return QGuiApplication::exec();
-}
-
-int SettingsPage::saveScreenshot(const QString& path)
-{
-    QQuickView view(&m_engine, nullptr);
-    if (!loadPage(view, kScreenshotHeight))
-        return 1;
-    view.show();
-    // Grab once the page has been laid out and rendered on the off-screen surface.
     QSharedPointer<QQuickItemGrabResult> grab;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -64,6 +61,13 @@ int SettingsPage::saveScreenshot(const QString& path)
     QObject::connect(&view, &QQuickWindow::frameSwapped, QGuiApplication::instance(), [&view, &grab] {
         if (grab)
             return;
+        QVariant pageHeight;
+        QMetaObject::invokeMethod(view.rootObject(), kFullHeightFunction, Q_RETURN_ARG(QVariant, pageHeight));
+        const int fullHeight = qCeil(pageHeight.toReal());
+        if (fullHeight > view.height()) {
+            view.resize(view.width(), fullHeight);
+            return;
+        }
         grab = view.rootObject()->grabToImage();
         if (!grab) {
             QGuiApplication::exit(1);
@@ -73,13 +77,56 @@ int SettingsPage::saveScreenshot(const QString& path)
                          [] { QGuiApplication::exit(0); });
     }, Qt::QueuedConnection);
     timeout.start(kRenderTimeoutMs);
-    if (QGuiApplication::exec() != 0 || !grab || grab->image().isNull()) {
-        std::fprintf(stderr, "pluginhost: the settings page could not be rendered\n");
-        return 1;
-    }
-    if (!grab->image().save(path, "PNG")) {
-        std::fprintf(stderr, "pluginhost: cannot write %s\n", path.toLocal8Bit().constData());
-        return 1;
-    }
+    if (QGuiApplication::exec() != 0 || !grab)
+        return QImage();
+    return grab->image();
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(QQmlEngine& engine, int width)
+    : m_engine(engine)
+    , m_width(width > 0 ? width : kPageWidth)
+{
+}
+
+bool SettingsPage::canWriteImage(const QString& path, QString* problem)
+{
+    const QByteArray format = imageFormat(path);
+    if (QImageWriter::supportedImageFormats().contains(format))
+        return true;
+    *problem = QStringLiteral("cannot write %1: no image format '%2' (known: %3)")
+                   .arg(path, QString::fromLatin1(format),
+                        QString::fromLatin1(QImageWriter::supportedImageFormats().join(", ")));
+    return false;
+}
+
+int SettingsPage::show()
+{
+    QmlWarnings warnings(m_engine, QmlWarnings::Report::AsTheyCome);
+    QQuickView view(&m_engine, nullptr);
+    view.setTitle(QStringLiteral("Client settings"));
+    if (!loadPage(view, m_width, kPageHeight))
+        return HostOutput::kFailure;
+    view.show();
+    const int code = QGuiApplication::exec();
+    return warnings.any() ? HostOutput::kFailure : code;
+}
+
+int SettingsPage::saveScreenshot(const QString& path)
+{
+    QmlWarnings warnings(m_engine, QmlWarnings::Report::AsTheyCome);
+    QQuickView view(&m_engine, nullptr);
+    if (!loadPage(view, m_width, kScreenshotHeight))
+        return HostOutput::kFailure;
+    warnings.endEventLoopOnWarning();
+    view.show();
+    const QImage image = warnings.any() ? QImage() : renderWholePage(view);
+    if (warnings.any())
+        return HostOutput::kFailure;
+    if (image.isNull())
+        return HostOutput::error(QStringLiteral("the settings page could not be rendered"));
+    if (!image.save(path, imageFormat(path).constData()))
+        return HostOutput::error(QStringLiteral("cannot write %1").arg(path));
     return 0;
 }

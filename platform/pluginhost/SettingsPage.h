@@ -9,13 +9,18 @@ class QQmlEngine;
 class SettingsPage
 {
 public:
-    explicit SettingsPage(QQmlEngine& engine);
+    // WIDTH in pixels, 0 for the page's own width.
+    SettingsPage(QQmlEngine& engine, int width);
 
-    // Shows the page in a window until it is closed; the exit code.
+    // Whether a picture can be written to PATH in the format its suffix names.
+    static bool canWriteImage(const QString& path, QString* problem);
+
+    // Shows the page in a window until it is closed; the exit code, 1 after a QML error.
     int show();
-    // Renders the page off screen to a PNG file; the exit code.
+    // Renders the whole page off screen to an image file; the exit code, 1 after a QML error.
     int saveScreenshot(const QString& path);
 
 private:
     QQmlEngine& m_engine;
+    int m_width;
 };

@@ -1,35 +1,35 @@
 // pluginhost: loads the settings plug-in as the client framework does and lets a
 // shell, a script or a person work with its settings object.
 
-#include "HostCommands.h"
+#include "HostCommandTable.h"
 #include "HostFrameworkWrapper.h"
-#include "HostMonitor.h"
+#include "HostHelp.h"
+#include "HostOptions.h"
+#include "HostOutput.h"
 #include "LoadedPlugin.h"
+#include "PreferenceText.h"
 #include "SettingsPage.h"
 
 #include "PluginBase.h"
+#include "PreferenceCatalogue.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QSettings>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-struct HostOptions
-{
-    QString pluginPath;
-    QString settingsDir;
-    QString screenshotPath;
-    bool standalone = false;
-    QStringList command;
-};
+// The trace stand-in's messages stay out of the host's output unless the caller
+// asks for them: registry misses are information, and the failures the warnings
+// tell of (a file that cannot be written) the host reports itself, once.
+constexpr char kHostTraceLevel[] = "1";
 
 // Stands in for the framework's host object; the plug-in only hands it back to the wrapper.
 struct HostHandle
@@ -37,80 +37,90 @@ struct HostHandle
     const char* name = "pluginhost";
 };
 
-QString defaultPluginPath(const char* argv0)
+QString defaultPluginPath()
 {
-    // The installed library folder seen from bin, else the build tree's ../lib.
-    const QDir programDir = QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir();
+    // The installed plug-in folder seen from bin, else the build tree's ../lib. The
+    // program's own folder, not argv[0]: the host may be found on PATH or through a link.
+    const QDir programDir(QCoreApplication::applicationDirPath());
     const QString installed = programDir.filePath(QStringLiteral(CLIENTSETTINGS_INSTALLED_PLUGIN_DIR "/" CLIENTSETTINGS_PLUGIN_FILE_NAME));
     if (QFileInfo::exists(installed))
         return installed;
     return programDir.filePath(QStringLiteral("../lib/" CLIENTSETTINGS_PLUGIN_FILE_NAME));
 }
 
-bool parseOptions(const QStringList& arguments, HostOptions* options, QString* error)
+QString pluginPath(const HostOptions& options)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs the client settings plug-in."));
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QCommandLineOption plugin(QStringLiteral("plugin"), QStringLiteral("The plug-in library to load."),
-                                    QStringLiteral("PATH"));
-    const QCommandLineOption settingsDir(QStringLiteral("settings-dir"),
-                                         QStringLiteral("System settings folder (INI files and registry stand-in)."),
-                                         QStringLiteral("DIR"));
-    const QCommandLineOption standalone(QStringLiteral("standalone"), QStringLiteral("Run as the standalone player."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Render the settings page to a PNG file and exit."),
-                                        QStringLiteral("FILE"));
-    parser.addOptions({plugin, settingsDir, standalone, screenshot});
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("list | get NAME | set NAME VALUE | eval EXPRESSION | run PAGE.qml; "
-                                                "none opens the settings page"));
-    if (!parser.parse(arguments)) {
-        *error = parser.errorText();
-        return false;
+    // Absolute, so that the loader takes a relative path from the current folder
+    // rather than searching its library paths.
+    return options.pluginPath().isEmpty() ? defaultPluginPath() : QFileInfo(options.pluginPath()).absoluteFilePath();
+}
+
+bool needsGui(const HostCommand* command)
+{
+    return !command || command->needs == HostCommand::Needs::SettingsAndGui;
+}
+
+// Where no OpenGL context can be made, Qt Quick would abort at its first window.
+void chooseSceneGraphBackend(const HostOptions& options)
+{
+    if (!options.screenshotPath().isEmpty()) {
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        return;
     }
-    options->pluginPath = parser.value(plugin);
-    options->settingsDir = parser.value(settingsDir);
-    options->screenshotPath = parser.value(screenshot);
-    options->standalone = parser.isSet(standalone);
-    options->command = parser.positionalArguments();
-    return true;
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        return;
+    QOpenGLContext probe;
+    if (!probe.create())
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }
 
-bool needsDisplay(const HostOptions& options)
+// The command's row, or null with the exit code set for a command line that names none.
+const HostCommand* findCommand(const QStringList& command, int* exitCode)
 {
-    return options.command.isEmpty() && options.screenshotPath.isEmpty();
+    const HostCommand* row = HostCommandTable::find(command.first());
+    if (!row) {
+        *exitCode = HostOutput::usageError(QStringLiteral("unknown command '%1'").arg(command.first()));
+        return nullptr;
+    }
+    if (!row->accepts(command.mid(1))) {
+        *exitCode = HostOutput::usageError(QStringLiteral("usage: ") + HostHelp::usage(*row));
+        return nullptr;
+    }
+    return row;
 }
 
-bool needsGui(const HostOptions& options)
+void useSettingsDir(const QString& settingsDir)
 {
-    return options.command.isEmpty() || options.command.first() == QLatin1String("run");
+    if (settingsDir.isEmpty())
+        return;
+    const QString dir = QDir(settingsDir).absolutePath();
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir);
 }
 
-int usageError(const QString& message)
+int runWithPlugin(const HostOptions& options, const HostCommand* command)
 {
-    std::fprintf(stderr, "pluginhost: %s\n"
-                         "usage: pluginhost [--plugin PATH] [--settings-dir DIR] [--standalone] [--screenshot FILE]\n"
-                         "                  [list | get NAME | set NAME VALUE | eval EXPRESSION | run PAGE.qml |\n"
-                         "                   monitor [NAME ...]]\n",
-                 message.toLocal8Bit().constData());
-    return 2;
-}
-
-int dispatch(HostCommands& commands, const QStringList& command)
-{
-    const QString verb = command.value(0);
-    if (verb == QLatin1String("list") && command.size() == 1)
-        return commands.list();
-    if (verb == QLatin1String("get") && command.size() == 2)
-        return commands.get(command.at(1));
-    if (verb == QLatin1String("set") && command.size() == 3)
-        return commands.set(command.at(1), command.at(2));
-    if (verb == QLatin1String("eval") && command.size() == 2)
-        return commands.eval(command.at(1));
-    if (verb == QLatin1String("run") && command.size() == 2)
-        return commands.run(command.at(1));
-    return usageError(QStringLiteral("unknown command '%1'").arg(command.join(QLatin1Char(' '))));
+    HostFrameworkWrapper wrapper(options.standalone());
+    HostHandle hostHandle;
+    LoadedPlugin plugin(pluginPath(options));
+    if (!plugin.load())
+        return HostOutput::error(plugin.errorString());
+    PreferenceText preferenceText(*plugin.catalogue());
+    // Declared after the plug-in and what pages see of it, so that the engine is gone first.
+    QQmlEngine engine;
+    const HostContext context{&engine, plugin.root(), plugin.catalogue()};
+    if (command && command->needs == HostCommand::Needs::PluginType)
+        return command->run(context, options.command().mid(1));
+    plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
+    engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
+    engine.rootContext()->setContextProperty(QStringLiteral("settingsFile"), plugin.catalogue()->settingsFileName());
+    engine.rootContext()->setContextProperty(QStringLiteral("preferenceText"), &preferenceText);
+    if (command)
+        return command->run(context, options.command().mid(1));
+    SettingsPage page(engine, options.pageWidth());
+    if (!options.screenshotPath().isEmpty())
+        return page.saveScreenshot(options.screenshotPath());
+    return page.show();
 }
 
 } // namespace
@@ -121,44 +131,34 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     HostOptions options;
-    QString error;
-    if (!parseOptions(arguments, &options, &error))
-        return usageError(error);
+    if (!options.parse(arguments))
+        return HostOutput::usageError(options.error());
+    if (options.helpRequested())
+        return HostHelp::print(QString());
+    if (options.versionRequested()) {
+        HostOutput::print(QStringLiteral("pluginhost " CLIENTSETTINGS_VERSION));
+        return 0;
+    }
+    // Everything that can be refused is refused before the plug-in touches a file.
+    const HostCommand* command = nullptr;
+    int exitCode = 0;
+    if (!options.command().isEmpty() && !(command = findCommand(options.command(), &exitCode)))
+        return exitCode;
+    QString problem;
+    if (!options.screenshotPath().isEmpty() && !SettingsPage::canWriteImage(options.screenshotPath(), &problem))
+        return HostOutput::usageError(problem);
+    if (command && command->needs == HostCommand::Needs::Nothing)
+        return command->run(HostContext{}, options.command().mid(1));
 
-    // Only pages need the GUI; screenshots render them without a screen.
-    if (!needsDisplay(options) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("ZERVLOG_LEVEL"))
+        qputenv("ZERVLOG_LEVEL", kHostTraceLevel);
+    // Only the settings page's window needs a screen; pages of `run` and screenshots render without one.
+    if ((command || !options.screenshotPath().isEmpty()) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!options.screenshotPath.isEmpty())
-        qputenv("QT_QUICK_BACKEND", "software");
-    const std::unique_ptr<QCoreApplication> app(needsGui(options) ? new QGuiApplication(argc, argv)
+    const std::unique_ptr<QCoreApplication> app(needsGui(command) ? new QGuiApplication(argc, argv)
                                                                    : new QCoreApplication(argc, argv));
-
-    if (!options.settingsDir.isEmpty()) {
-        const QString dir = QDir(options.settingsDir).absolutePath();
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir);
-    }
-
-    HostFrameworkWrapper wrapper(options.standalone);
-    HostHandle hostHandle;
-    LoadedPlugin plugin(options.pluginPath.isEmpty() ? defaultPluginPath(argv[0]) : options.pluginPath);
-    if (!plugin.load()) {
-        std::fprintf(stderr, "pluginhost: %s\n", plugin.errorString().toLocal8Bit().constData());
-        return 1;
-    }
-    // Declared after the plug-in, so that the engine is gone before the library unloads.
-    QQmlEngine engine;
-    plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
-    engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
-
-    if (!options.command.isEmpty()) {
-        if (options.command.first() == QLatin1String("monitor"))
-            return HostMonitor(*plugin.root()).run(options.command.mid(1));
-        HostCommands commands(engine, *plugin.root());
-        return dispatch(commands, options.command);
-    }
-    SettingsPage page(engine);
-    if (!options.screenshotPath.isEmpty())
-        return page.saveScreenshot(options.screenshotPath);
-    return page.show();
+    if (needsGui(command))
+        chooseSceneGraphBackend(options);
+    useSettingsDir(options.settingsDir());
+    return runWithPlugin(options, command);
 }

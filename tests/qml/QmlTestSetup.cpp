@@ -1,6 +1,8 @@
 #include "QmlTestSetup.h"
 
 #include "PluginBase.h"
+#include "PreferenceCatalogue.h"
+#include "PreferenceText.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -22,10 +24,10 @@ QmlTestSetup::QmlTestSetup()
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_settingsDir.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_settingsDir.path());
     m_root = qobject_cast<PluginBase*>(m_loader.instance());
-    if (m_root)
-        m_root->InitialPluginBase(nullptr, nullptr, nullptr);
-    else
+    if (!m_root)
         qFatal("cannot load %s: %s", PLUGIN_PATH, qPrintable(m_loader.errorString()));
+    m_root->InitialPluginBase(nullptr, nullptr, nullptr);
+    m_preferenceText = new PreferenceText(*qobject_cast<PreferenceCatalogue*>(m_root), this);
 }
 
 QmlTestSetup::~QmlTestSetup() { delete m_root; }
@@ -44,6 +46,8 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     engine->rootContext()->setContextProperty(QStringLiteral("clientSettings"), m_root);
     engine->rootContext()->setContextProperty(QStringLiteral("settingsFiles"), this);
+    engine->rootContext()->setContextProperty(QStringLiteral("settingsFile"), settingsFile(m_settingsDir));
+    engine->rootContext()->setContextProperty(QStringLiteral("preferenceText"), m_preferenceText);
     engine->rootContext()->setContextProperty(QStringLiteral("settingsPageUrl"),
                                               QUrl::fromLocalFile(QStringLiteral(SETTINGS_PAGE_PATH)));
 }

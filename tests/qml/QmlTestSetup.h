@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class PluginBase;
+class PreferenceText;
 class QQmlEngine;
 
 // Loads the plug-in as pluginhost does, over a temporary settings folder, and
@@ -30,4 +31,5 @@ private:
     QTemporaryDir m_settingsDir;
     QPluginLoader m_loader;
     PluginBase* m_root = nullptr;
+    PreferenceText* m_preferenceText = nullptr;
 };

@@ -1,10 +1,11 @@
 import QtQuick 2.15
 import QtTest 1.15
+import com.norvane.pluginclientsettings 1.0
 
 TestCase {
     id: testCase
     name: "SettingsPage"
-    width: 1200
+    width: 1280
     height: 900
     when: windowShown
     visible: true
@@ -24,11 +25,27 @@ TestCase {
         return null
     }
 
-    function test_controlsFollowAndChangeTheSettings() {
+    function createPage(width) {
         var component = Qt.createComponent(settingsPageUrl)
         compare(component.status, Component.Ready, component.errorString())
-        var page = component.createObject(testCase, { width: 1200, height: 900 })
+        var page = component.createObject(testCase, { width: width, height: 900 })
         verify(page)
+        return page
+    }
+
+    // Every item below ITEM that has both properties, visible or not.
+    function itemsWith(item, first, second, found) {
+        if (item[first] !== undefined && item[second] !== undefined)
+            found.push(item)
+        for (var i = 0; i < item.children.length; ++i)
+            itemsWith(item.children[i], first, second, found)
+        if (item.contentItem && item.contentItem !== item)
+            itemsWith(item.contentItem, first, second, found)
+        return found
+    }
+
+    function test_controlsFollowAndChangeTheSettings() {
+        var page = createPage(1200)
         var showCamName = findByName(page, "showCamName")
         verify(showCamName)
         compare(showCamName.checked, clientSettings.showCamName)
@@ -44,7 +61,132 @@ TestCase {
 
         var password = findByName(page, "lastLoginPass")
         verify(password)
-        compare(password.echoMode, TextInput.Password)
+        compare(password.control.echoMode, TextInput.Password)
+        page.destroy()
+    }
+
+    function test_valuesBeyondWhatTheControlsOffer_data() {
+        return [
+            { tag: "largest whole number", name: "fisheyeQuickMoveDelta", value: 2147483647, shown: "2147483647" },
+            { tag: "smallest whole number", name: "noDataCoverDelay", value: -2147483648, shown: "-2147483648" },
+            { tag: "minutes", name: "exportAfterAlarmMinutes", value: 1000001, shown: "1000001" },
+            { tag: "known format", name: "snapshotFormat", value: "PNG", shown: "PNG (lossless picture)" },
+            { tag: "unknown format", name: "snapshotFormat", value: "TIFF", shown: "\"TIFF\" (unknown)" },
+            { tag: "unknown language", name: "language", value: 7, shown: "7 (unknown)" },
+            { tag: "volume over the slider", name: "micVolume", value: 150, shown: "150 (over 100)" },
+            { tag: "volume under the slider", name: "viewCellOutputVolume", value: -5, shown: "-5 (under 0)" },
+            { tag: "volume on the slider", name: "micVolume", value: 40, shown: "40" },
+        ]
+    }
+
+    function test_valuesBeyondWhatTheControlsOffer(data) {
+        var page = createPage(1280)
+        var before = clientSettings[data.name]
+        clientSettings[data.name] = data.value
+        var setting = findByName(page, data.name)
+        verify(setting, data.name)
+        var control = setting.control
+        if (control.displayText !== undefined && control.currentText === undefined)
+            compare(control.displayText, data.shown)
+        else if (control.currentText !== undefined)
+            compare(control.currentText, data.shown)
+        if (setting.shown !== undefined)
+            compare(setting.shown.text, data.shown)
+        if (control.value !== undefined && typeof data.value === "number" && setting.shown === undefined)
+            compare(control.value, data.value)
+        clientSettings[data.name] = before
+        page.destroy()
+    }
+
+    function test_minutesBeyondTheIntProperty() {
+        clientSettings.setAutoStartShowAlarmNotificationMins(60)
+        var page = createPage(1280)
+        var setting = findByName(page, "autoStartShowAlarmNotificationMins")
+        verify(!setting.beside.visible)
+        clientSettings.setAutoStartShowAlarmNotificationMins(4294967297)
+        compare(setting.control.value, 1)
+        verify(setting.beside.visible)
+        compare(setting.beside.text, "stored: 4294967297")
+        clientSettings.setAutoStartShowAlarmNotificationMins(60)
+        verify(!setting.beside.visible)
+        page.destroy()
+    }
+
+    function test_unknownAlarmSearchModeShowsAsSuch() {
+        // The writer takes only the enumeration's values; another client may have stored any number.
+        settingsFiles.storeBehindItsBack("AlarmSearchDisplayMode", 5)
+        clientSettings.gpsDisplayList   // its leading sync loads what the other writer stored
+        var page = createPage(1280)
+        compare(findByName(page, "alarmSearchDisplayMode").control.currentText, "5 (unknown)")
+        clientSettings.setAlarmSearchDisplayMode(PluginClientSettings.ALARM_SEARCH_LIST_MODE)
+        page.destroy()
+    }
+
+    function test_wrongShapedDisplayOptionsShowAsSuch() {
+        var page = createPage(1280)
+        var before = clientSettings.viewCellDisplayOptions
+        clientSettings.viewCellDisplayOptions = { fitRatio: "yes", displayOptions: "flat", showExternalDataOverlayTimeout: 2.5,
+                                                  showVCARules: false, extra: [1, 2] }
+        compare(findByName(page, "viewCellDisplayOptions.fitRatio").item.control.text, "\"yes\" (expected true or false)")
+        compare(findByName(page, "viewCellDisplayOptions.showExternalDataOverlayTimeout").item.control.text,
+                "2.5 (expected a whole number)")
+        compare(findByName(page, "viewCellDisplayOptions.displayOptions").control.text, "\"flat\" (expected two lists)")
+        compare(findByName(page, "viewCellDisplayOptions.others").control.text, "{\"extra\":[1,2]}")
+        compare(findByName(page, "viewCellDisplayOptions.showVCARules").item.checked, false)
+
+        clientSettings.viewCellDisplayOptions = before
+        compare(findByName(page, "viewCellDisplayOptions.fitRatio").item.checked, false)
+        compare(findByName(page, "viewCellDisplayOptions.displayOptions").control.text,
+                "status, camName, serverTime; second list: (none)")
+        page.destroy()
+    }
+
+    function test_displayOptionWritesTheWholeMap() {
+        var page = createPage(1280)
+        waitForRendering(page)
+        var fitRatio = findByName(page, "viewCellDisplayOptions.fitRatio").item
+        var before = clientSettings.viewCellDisplayOptions.fitRatio
+        fitRatio.toggle()
+        fitRatio.toggled()
+        compare(clientSettings.viewCellDisplayOptions.fitRatio, !before)
+        compare(clientSettings.viewCellDisplayOptions.showVCARules, true)
+        compare(clientSettings.viewCellDisplayOptions.displayOptions[0].length, 3)
+        var options = clientSettings.viewCellDisplayOptions
+        options.fitRatio = before
+        clientSettings.viewCellDisplayOptions = options
+        page.destroy()
+    }
+
+    function test_everythingFits_data() {
+        return [ { tag: "820 px", width: 820 }, { tag: "1280 px", width: 1280 } ]
+    }
+
+    function test_everythingFits(data) {
+        var page = createPage(data.width)
+        clientSettings.micVolume = 150
+        clientSettings.setAutoStartShowAlarmNotificationMins(-4294967297)
+        waitForRendering(page)
+        var texts = itemsWith(page, "truncated", "text", [])
+        verify(texts.length > 50)
+        for (var i = 0; i < texts.length; ++i)
+            verify(!texts[i].truncated, "cut: " + texts[i].text)
+        var settings = itemsWith(page, "caption", "control", [])
+        verify(settings.length > 20)
+        for (var j = 0; j < settings.length; ++j) {
+            var setting = settings[j]
+            if (!setting.visible)
+                continue
+            verify(setting.control.x >= page.captionWidth, "control over its caption: " + setting.caption)
+            for (var k = 0; k < setting.children.length; ++k) {
+                var part = setting.children[k]
+                // A squeezed text paints beyond its box: what counts is its content's width.
+                var partWidth = part.truncated !== undefined ? Math.max(part.width, part.contentWidth) : part.width
+                verify(part.x + partWidth <= setting.width + 0.5, "beyond its row: " + setting.caption)
+            }
+            verify(setting.x + setting.width <= page.sectionWidth, "row beyond its section: " + setting.caption)
+        }
+        clientSettings.micVolume = 50
+        clientSettings.setAutoStartShowAlarmNotificationMins(60)
         page.destroy()
     }
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "HostContext.h"
+
+#include <QString>
+#include <QStringList>
+
+// One row of the host's command table: what help shows of the command, how
+// many arguments it takes, what it needs loaded, and the function that runs it.
+struct HostCommand
+{
+    enum class Needs {
+        Nothing,
+        // The plug-in's object, not initialised: its type only, no file is touched.
+        PluginType,
+        Settings,
+        // The settings object in a GUI application, for QML pages with windows.
+        SettingsAndGui,
+    };
+    static constexpr int kAnyNumber = -1;
+
+    QString name;
+    // The arguments as usage shows them, e.g. "NAME VALUE"; the first word tells
+    // the completion what to offer (NAME, COMMAND, PAGE.qml, or a literal option).
+    QString synopsis;
+    QString summary;
+    // More lines for `help COMMAND`; may be empty.
+    QString details;
+    // A command line that runs as written against a fresh settings folder.
+    QString example;
+    int minArguments = 0;
+    int maxArguments = 0;
+    Needs needs = Needs::Settings;
+    int (*run)(const HostContext& context, const QStringList& arguments) = nullptr;
+
+    // Whether ARGUMENTS are as many as the command takes, and each literal option of the synopsis
+    // ("[--all]") stands as written.
+    bool accepts(const QStringList& arguments) const;
+};

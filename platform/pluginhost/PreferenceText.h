@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class PreferenceCatalogue;
+
+// The pages' view of the preference catalogue: a preference's value as the
+// host's JSON text, exact where a property's type is narrower than the value
+// its reader answers (64-bit minutes behind an int property).
+class PreferenceText : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PreferenceText(PreferenceCatalogue& catalogue, QObject* parent = nullptr);
+
+    Q_INVOKABLE QString read(const QString& name) const;
+
+private:
+    PreferenceCatalogue& m_catalogue;
+};

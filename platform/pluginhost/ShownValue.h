@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// A preference's value as the host prints it: JSON text, with the remembered
+// password masked wherever the host shows values.
+class ShownValue
+{
+public:
+    static bool isSecret(const QString& name);
+    // What stands for a secret that is not empty.
+    static QString mask();
+    static QString text(const QString& name, const QVariant& value);
+};

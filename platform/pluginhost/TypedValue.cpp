@@ -1,0 +1,107 @@
+#include "TypedValue.h"
+
+#include "JsonText.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// 2^63: a whole double of smaller magnitude converts to qlonglong exactly.
+constexpr double kBeyondLongLong = 9223372036854775808.0;
+
+// JSON numbers arrive as a double or, when whole, as a 64-bit integer.
+bool isJsonNumber(const QVariant& value)
+{
+    return value.userType() == QMetaType::Double || value.userType() == QMetaType::LongLong;
+}
+
+bool isWholeNumber(const QVariant& json)
+{
+    return isJsonNumber(json) && (json.userType() == QMetaType::LongLong || std::trunc(json.toDouble()) == json.toDouble());
+}
+
+bool toInt(const QVariant& json, QVariant* value, QString* problem)
+{
+    const double number = json.toDouble();
+    if (number < INT_MIN || number > INT_MAX) {
+        *problem = QStringLiteral("out of range (%1 to %2)").arg(INT_MIN).arg(INT_MAX);
+        return false;
+    }
+    *value = static_cast<int>(number);
+    return true;
+}
+
+bool toLongLong(const QVariant& json, QVariant* value, QString* problem)
+{
+    if (json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong) {
+        *problem = QStringLiteral("out of range (%1 to %2)")
+                       .arg(std::numeric_limits<qlonglong>::min())
+                       .arg(std::numeric_limits<qlonglong>::max());
+        return false;
+    }
+    *value = json.userType() == QMetaType::LongLong ? json.toLongLong() : static_cast<qlonglong>(json.toDouble());
+    return true;
+}
+
+bool isStringList(const QVariant& json)
+{
+    if (json.userType() != QMetaType::QVariantList)
+        return false;
+    for (const QVariant& element : json.toList()) {
+        if (element.userType() != QMetaType::QString)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TypedValue::fromText(int type, const QString& text, QVariant* value, QString* problem)
+{
+    bool isJson = false;
+    const QVariant json = JsonText::parse(text, &isJson);
+    switch (type) {
+    case QMetaType::Bool:
+        *value = json;
+        *problem = QStringLiteral("expected true or false");
+        return isJson && json.userType() == QMetaType::Bool;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        *problem = QStringLiteral("expected a whole number");
+        if (!isJson || !isWholeNumber(json))
+            return false;
+        return type == QMetaType::Int ? toInt(json, value, problem) : toLongLong(json, value, problem);
+    case QMetaType::Double:
+        *value = json.toDouble();
+        *problem = QStringLiteral("expected a number");
+        return isJson && isJsonNumber(json);
+    case QMetaType::QString:
+        *value = isJson && json.userType() == QMetaType::QString ? json : QVariant(text);
+        return true;
+    case QMetaType::QDateTime: {
+        const QString iso = isJson ? json.toString() : text;
+        *value = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        *problem = QStringLiteral("expected an ISO 8601 date and time");
+        return value->toDateTime().isValid();
+    }
+    case QMetaType::QVariantMap:
+        *value = json;
+        *problem = QStringLiteral("expected a JSON object");
+        return isJson && json.userType() == QMetaType::QVariantMap;
+    case QMetaType::QStringList:
+        *value = json.toStringList();
+        *problem = QStringLiteral("expected a JSON array of strings");
+        return isJson && isStringList(json);
+    case QMetaType::QVariant:
+        *value = isJson ? json : QVariant(text);
+        return true;
+    default:
+        *problem = QStringLiteral("values of type %1 cannot be set from the shell").arg(QMetaType::typeName(type));
+        return false;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// A value typed on a command line, converted to the type a preference holds.
+class TypedValue
+{
+public:
+    // TEXT is read as JSON where it parses, else as text; false with *problem set
+    // when it does not convert to TYPE (a meta-type id) exactly.
+    static bool fromText(int type, const QString& text, QVariant* value, QString* problem);
+};
