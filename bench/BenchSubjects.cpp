@@ -23,6 +23,11 @@ BenchSubjects::BenchSubjects(const SettingsFolder& folder)
         m_fileBytes = file.readAll();
 }
 
+bool BenchSubjects::pluginReadsFile() const
+{
+    return m_plugin->exportBeforeAlarmMinutes() == m_raw.value(StoredKeys::kExportBeforeAlarmMinutes).toInt();
+}
+
 BenchSubjects::~BenchSubjects()
 {
     QFile::remove(QFile::decodeName(m_durableName));

@@ -21,6 +21,8 @@ public:
     ~BenchSubjects();
 
     PluginClientSettings& plugin() { return *m_plugin; }
+    // Whether the plug-in reads the folder's settings file (it shuts out files it finds unsafe).
+    bool pluginReadsFile() const;
     QSettings& raw() { return m_raw; }
 
     // Alternates between two values at every call of either side, so that each write changes the file.

@@ -11,6 +11,7 @@
 #include <QMetaProperty>
 #include <QSettings>
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace StoredKeys;
@@ -20,6 +21,9 @@ namespace {
 // Bytes one filler entry takes in the file, measured on Qt's encoding.
 constexpr qint64 kStationBytes = 49;
 constexpr qint64 kBookmarkBytes = 317;
+// The plug-in does not open a file that may hold more than 128 Ki keys and list elements; the
+// stations (four each) stay well below that, the rest of a large file is in the bookmark map.
+constexpr qint64 kMostStations = 20000;
 
 QString numbered(const char* stem, int n)
 {
@@ -43,7 +47,7 @@ void writeEntries(QSettings& file, int entries)
 
 void writeFiller(QSettings& file, qint64 bytes)
 {
-    const qint64 stations = bytes / 2 / kStationBytes;
+    const qint64 stations = std::min(bytes / 2 / kStationBytes, kMostStations);
     const QStringList alarms{QStringLiteral("alarm-1"), QStringLiteral("alarm-2"), QStringLiteral("alarm-3"),
                              QStringLiteral("alarm-4")};
     file.beginGroup(kGroupDisableAlarmNotifications);
@@ -51,7 +55,7 @@ void writeFiller(QSettings& file, qint64 bytes)
         file.setValue(numbered("station", i), alarms);
     file.endGroup();
     QVariantMap bookmarks;
-    for (int i = 0; i < bytes / 2 / kBookmarkBytes; ++i)
+    for (int i = 0; i < (bytes - stations * kStationBytes) / kBookmarkBytes; ++i)
         bookmarks.insert(numbered("bookmark", i), QVariantMap{{QStringLiteral("camera"), numbered("camera", i)},
                                                               {QStringLiteral("time"), 1700000000 + i},
                                                               {QStringLiteral("note"), QStringLiteral("entrance")}});

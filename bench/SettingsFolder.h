@@ -8,7 +8,8 @@
 // A system settings folder as an installation leaves it: the registry stand-in, the
 // defaults file as the plug-in leaves it, and a settings file of about the given size
 // that holds every key the benchmarks read, maps and lists with the given number of
-// entries, and filler (per-station alarm lists and one bookmark map, half the bytes each).
+// entries, and filler: per-station alarm lists (half the bytes, at most 20,000 stations)
+// and one bookmark map.
 class SettingsFolder
 {
 public:

@@ -250,6 +250,10 @@ void measureRow(benchmark::State& state, const Row& row, const SettingsFile& fil
     const SettingsFolder& folder = folderFor(file);
     folder.select();
     BenchSubjects subjects(folder);
+    if (!subjects.pluginReadsFile()) {
+        state.SkipWithError("the plug-in does not read this settings file");
+        return;
+    }
     const PairedBlocks::Prepare copies = [&subjects](int calls) { subjects.prepareCopies(calls); };
     const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); },
                                       row.freshCopies ? copies : nullptr};
