@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Settings and defaults files that are damaged, hostile, unwritable or huge:
 // every preference still reads, nothing crashes, a later write leaves a valid
@@ -27,6 +29,8 @@ private slots:
     void hostileFilesLetTheHostStart();
     void everyFileQtReadsIsListed_data();
     void everyFileQtReadsIsListed();
+    void changedFilesPassTheGateBeforeEverySync_data();
+    void changedFilesPassTheGateBeforeEverySync();
     void validFilesAreLeftAlone();
     void unwritableFolderKeepsValuesForTheSession();
     void fullDiskLeavesTheFileWhole();
@@ -376,6 +380,49 @@ void TestDamagedFiles::everyFileQtReadsIsListed()
     const QSettings reader(settingsFormat, QSettings::SystemScope, organisation, application);
     for (int i = 0; i < listed.size(); ++i)
         QCOMPARE(reader.value(QString("planted%1").arg(i)), QVariant(i));
+}
+
+void TestDamagedFiles::changedFilesPassTheGateBeforeEverySync_data()
+{
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<int>("micVolume");
+    QTest::newRow("hostile value") << "[General]\nStartUp=@Variant(" + kHostileList + "\n[Talk]\nMicVolume=20\n" << 20;
+    QTest::newRow("FIFO") << QByteArray() << 10;
+}
+
+// Another client puts what the gate keeps out into the file of a running object: its next sync (here a reader
+// that syncs first) must not take it from Qt. Run in a child, so that an abort or a hang fails the row alone.
+void TestDamagedFiles::changedFilesPassTheGateBeforeEverySync()
+{
+    QFETCH(QByteArray, replacement);
+    QFETCH(int, micVolume);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    settings.setMicVolume(10);
+
+    const QString file = environment.settingsFilePath();
+    const QString written = file + ".new";
+    if (replacement.isEmpty()) {
+        QVERIFY(mkfifo(QFile::encodeName(written).constData(), 0600) == 0);
+    } else {
+        QFile text(written);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(replacement);
+    }
+    QVERIFY(::rename(QFile::encodeName(written).constData(), QFile::encodeName(file).constData()) == 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        settings.vcaAutoUpdateFrequency();
+        settings.getStartupSetting("host");
+        _exit(settings.micVolume() == micVolume ? 0 : 3);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), qPrintable(QString("ended by signal %1").arg(WTERMSIG(status))));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestDamagedFiles::validFilesAreLeftAlone()

@@ -215,6 +215,8 @@ void TestPluginHost::badCommandsWriteNothing_data()
                                            << QByteArray("expected a JSON array of strings") << false;
     QTest::newRow("describe of no preference") << QStringList{"describe", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
     QTest::newRow("reset of no preference") << QStringList{"reset", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
+    QTest::newRow("reset of a read-only preference") << QStringList{"reset", "helm2Version"}
+                                                    << QByteArray("pluginhost: cannot reset 'helm2Version': 'helm2Version' is read-only\n") << false;
     QTest::newRow("unknown option") << QStringList{"--loud", "list"} << QByteArray("Unknown option 'loud'") << true;
     QTest::newRow("help of no command") << QStringList{"help", "frobnicate"} << QByteArray("unknown command 'frobnicate'") << true;
     QTest::newRow("unknown picture format") << QStringList{"--screenshot", "page.xyz"} << QByteArray("no image format 'xyz'") << true;

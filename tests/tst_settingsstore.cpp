@@ -18,6 +18,8 @@ private slots:
     void valueIsVisibleBeforeSync();
     void groupsNestAndClose();
     void missingKeyAnswersTheDefault();
+    void removalsWriteWhatTheyFind_data();
+    void removalsWriteWhatTheyFind();
     void unwritableFileIsTraced();
     void writeCutShortKeepsThePreviousFile();
     void failedWriteDoesNotHideTheNextCutShortOne_data();
@@ -108,6 +110,31 @@ void TestSettingsStore::missingKeyAnswersTheDefault()
     QScopedPointer<Settings> store(openStore());
     QVERIFY(!store->value("Missing").isValid());
     QCOMPARE(store->value("Missing", 42), QVariant(42));
+}
+
+void TestSettingsStore::removalsWriteWhatTheyFind_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("key that is not there") << "Talk/Absent" << QStringList{"Sound/Mute", "Talk/MicVolume"};
+    QTest::newRow("group that is not there") << "Absent" << QStringList{"Sound/Mute", "Talk/MicVolume"};
+    QTest::newRow("stored key") << "Talk/MicVolume" << QStringList{"Sound/Mute"};
+    QTest::newRow("stored group") << "Sound" << QStringList{"Talk/MicVolume"};
+}
+
+// A removal that finds nothing leaves Qt nothing to write; the sync after it is no failed write.
+void TestSettingsStore::removalsWriteWhatTheyFind()
+{
+    QFETCH(QString, removed);
+    QFETCH(QStringList, kept);
+    TestEnvironment environment;
+    environment.writeSettingsFile("[Talk]\nMicVolume=30\n[Sound]\nMute=true\n");
+    QScopedPointer<Settings> store(openStore());
+    store->remove(removed);
+    store->sync();
+    QCOMPARE(store->writeProblem(), QString());
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->allKeys(), kept);
 }
 
 void TestSettingsStore::unwritableFileIsTraced()

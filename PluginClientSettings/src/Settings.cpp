@@ -15,6 +15,7 @@ Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QStri
 
 Settings::Settings(const SettingsFileGate& gate, QObject* parent)
     : m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
+    , m_admitted(m_settings)
 {
 }
 
@@ -40,6 +41,9 @@ void Settings::endGroup()
 
 void Settings::sync()
 {
+    // Qt reads again what other clients wrote, which may be what the gate keeps out; the changes then wait.
+    if (!m_admitted.admitChanged())
+        return;
     // Without changes of its own Qt only reads what other clients wrote.
     if (!hasUnwrittenChanges()) {
         m_settings.sync();
@@ -52,6 +56,7 @@ void Settings::sync()
     for (int i = 0; i < m_groups.size(); ++i)
         m_settings.endGroup();
     writeAtTopLevel();
+    m_admitted.noteCurrent();
     for (const QString& group : qAsConst(m_groups))
         m_settings.beginGroup(group);
     reportWriteProblem();
@@ -83,13 +88,24 @@ void Settings::endArray() { m_settings.endArray(); }
 
 void Settings::remove(const QString& key)
 {
-    if (m_refusingUpdates > 0)
+    // Qt writes nothing for a removal that finds nothing; kept as a change, it would make the next sync look failed.
+    if (m_refusingUpdates > 0 || !holdsAnythingAt(key))
         return;
     checkBeforeFirstChange();
     m_settings.remove(key);
     const QString removed = fullKey(key);
     m_unwrittenValues.remove(removed);
     m_unwrittenRemovals.append(removed);
+}
+
+bool Settings::holdsAnythingAt(const QString& key)
+{
+    if (m_settings.contains(key))
+        return true;
+    m_settings.beginGroup(key);
+    const bool holdsKeys = !m_settings.allKeys().isEmpty();
+    m_settings.endGroup();
+    return holdsKeys;
 }
 
 QStringList Settings::childKeys() const { return m_settings.childKeys(); }

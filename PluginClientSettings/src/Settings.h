@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdmittedFiles.h"
 #include "CheckedSettingsFile.h"
 #include "ISettings.h"
 
@@ -48,6 +49,8 @@ public:
 private:
     Settings(const SettingsFileGate& gate, QObject* parent);
 
+    // Whether key, or any key below it as a group, is there to remove.
+    bool holdsAnythingAt(const QString& key);
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
     bool hasUnwrittenChanges() const;
@@ -56,6 +59,7 @@ private:
     void reportWriteProblem() const;
 
     CheckedSettingsFile m_settings;
+    AdmittedFiles m_admitted;
     QStringList m_groups;
     bool m_changed = false;
     bool m_lastWriteFailed = false;

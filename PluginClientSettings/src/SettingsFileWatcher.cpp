@@ -1,13 +1,6 @@
 #include "SettingsFileWatcher.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#if defined(Q_OS_WIN)
-#include <QDateTime>
-#else
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -19,12 +12,6 @@ constexpr int kQuietMs = 50;
 constexpr int kLongestWaitMs = 500;
 
 } // namespace
-
-bool SettingsFileWatcher::FileIdentity::operator==(const FileIdentity& other) const
-{
-    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && device == other.device &&
-           inode == other.inode;
-}
 
 SettingsFileWatcher::SettingsFileWatcher(const QStringList& files, QObject* parent)
     : QObject(parent)
@@ -39,33 +26,12 @@ SettingsFileWatcher::SettingsFileWatcher(const QStringList& files, QObject* pare
     watchWhatExists();
 }
 
-SettingsFileWatcher::FileIdentity SettingsFileWatcher::identityOf(const QString& file)
-{
-    FileIdentity identity;
-#if defined(Q_OS_WIN)
-    const QFileInfo info(file);
-    identity.exists = info.exists();
-    identity.size = info.size();
-    identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#else
-    struct stat status;
-    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
-        return identity;
-    identity.exists = true;
-    identity.size = status.st_size;
-    identity.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-#endif
-    return identity;
-}
-
-QVector<SettingsFileWatcher::FileIdentity> SettingsFileWatcher::currentIdentities() const
+QVector<FileIdentity> SettingsFileWatcher::currentIdentities() const
 {
     QVector<FileIdentity> identities;
     identities.reserve(m_files.size());
     for (const QString& file : m_files)
-        identities.append(identityOf(file));
+        identities.append(FileIdentity::of(file));
     return identities;
 }
 

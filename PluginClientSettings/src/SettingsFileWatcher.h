@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -24,19 +26,7 @@ signals:
     void changed();
 
 private:
-    struct FileIdentity
-    {
-        bool exists = false;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        quint64 device = 0;
-        quint64 inode = 0;
 
-        bool operator==(const FileIdentity& other) const;
-        bool operator!=(const FileIdentity& other) const { return !(*this == other); }
-    };
-
-    static FileIdentity identityOf(const QString& file);
     QVector<FileIdentity> currentIdentities() const;
     // The file's folder, or the nearest one above it that exists.
     static QString nearestFolder(const QString& file);

@@ -31,8 +31,6 @@ const QString kReaderPrefix = QStringLiteral("get");
 const QString kType = QStringLiteral("type");
 const QString kFallback = QStringLiteral("fallback");
 const QString kArgument = QStringLiteral("argument");
-const QString kLayer = QStringLiteral("layer");
-const QString kSettingsFileLayer = QStringLiteral("settings file");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
@@ -141,9 +139,6 @@ int HostCommands::reset(const QStringList& arguments)
     QVariantMap description;
     if (!describeFor(arguments.at(0), arguments.value(1), &description))
         return HostOutput::kFailure;
-    // Nothing stored is nothing to remove: the file is left alone.
-    if (arguments.size() == 1 && description.value(kLayer).toString() != kSettingsFileLayer)
-        return 0;
     QString problem;
     if (!m_catalogue.resetPreference(description.value(QStringLiteral("name")).toString(), arguments.value(1), &problem))
         return HostOutput::error(QStringLiteral("cannot reset '%1': %2").arg(arguments.at(0), problem));
