@@ -1,442 +1,341 @@
-// What each recipe costs next to the QSettings call it wraps, over one settings
-// file in a temporary folder. tools/bench_ratios.py turns the JSON output into
-// the table of ratios in the README.
+// What each of the plug-in's operations costs next to the same work done with QSettings
+// alone, on settings files of 10 KB, 1 MB and 10 MB, through the plug-in's public API.
+// Each row times the two in paired blocks in this one process (see PairedBlocks);
+// tools/bench_ratios.py turns the JSON output into the README's table.
 
-#include "PasswordCipher.h"
+#include "BenchSubjects.h"
+#include "ChildPeakMemory.h"
+#include "PairedBlocks.h"
+#include "Quantile.h"
+#include "SettingsFolder.h"
+#include "StoredKeys.h"
+
 #include "PluginClientSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
 
+#include <functional>
+#include <map>
 #include <memory>
+
+using namespace StoredKeys;
 
 namespace {
 
-const QString kOrganisation = QStringLiteral("NORVANE Inc/HELM/Client/HELM2");
-const QString kApplication = QStringLiteral("Quillmarsh");
-
-// One settings folder for the whole run, with every key the readers look at present.
-class BenchFolder
+struct SettingsFile
 {
-public:
-    BenchFolder()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, m_dir.path());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.path());
-        QSettings registry(QSettings::NativeFormat, QSettings::SystemScope, "SOFTWARE/Wow6432Node/NORVANE, Inc.", "HELM");
-        registry.setValue("HELM2_CLIENT_VER", "2.5.1.7");
-        registry.setValue("LANGUAGE_ID", 1033);
-        {
-            QSettings file(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
-            file.setValue("showCamName", true);
-            file.setValue("viewCellResampleType", 3);
-            file.setValue("JoystickPTSpeedRatio", 1.5);
-            file.setValue("ExportBeforeAlarmMinutes", 2);
-            file.setValue("Talk/MicVolume", 40);
-            file.setValue("VCAReport/VCAAutoUpdateFrequency", 30);
-            file.setValue("GPSDisplayList/GPS", QVariantList{"gps-1", "gps-2"});
-            file.setValue("Layout/AlarmLayoutSetting", QVariantMap{{"alice", QVariantMap{{"cellnumber", 9}}}});
-            file.setValue("LocalDB/LocalDBPath", QVariantMap{{"/db/a", 0}, {"/db/b", 1}});
-            file.setValue("StartUp", QVariantMap{{"server-0", QVariantMap{{"rules", QVariantList{"r"}}}}});
-        }
-        // The settings page writes back what it read, so a stored map is usually complete.
-        PluginClientSettings probe;
-        probe.Init(nullptr);
-        QVariantMap options = probe.viewCellDisplayOptions();
-        options.insert("showPosition", true);
-        probe.setViewCellDisplayOptions(options);
-    }
-
-    QString path() const { return m_dir.path(); }
-
-    // Fills the structured entries with n hosts, servers and databases.
-    void grow(int n) const
-    {
-        QSettings file(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
-        QVariantMap hosts;
-        QVariantMap databases;
-        file.remove("ServerList");
-        for (int i = 0; i < n; ++i) {
-            hosts.insert(QStringLiteral("server-%1").arg(i), QVariantMap{{"rules", QVariantList{"r"}}});
-            databases.insert(QStringLiteral("/db/%1").arg(i), 0);
-            file.setValue(QStringLiteral("ServerList/server-%1").arg(i), QStringLiteral("10.0.%1.%2:3443").arg(i / 256).arg(i % 256));
-        }
-        file.setValue("StartUp", hosts);
-        file.setValue("LocalDB/LocalDBPath", databases);
-    }
-
-private:
-    QTemporaryDir m_dir;
+    const char* size;
+    qint64 bytes;
+    int entries; // of the maps and lists that whole-value writers update
 };
 
-BenchFolder* g_folder = nullptr;
+const SettingsFile kSettingsFiles[] = {
+    {"10KB", 10 << 10, 10},
+    {"1MB", 1 << 20, 10},
+    {"10MB", 10 << 20, 10},
+    {"10MB", 10 << 20, 10000},
+};
+// Ten thousand entries take 2.2 MB on their own, so they are measured in the largest file only.
+constexpr int kFewEntries = 10;
 
-std::unique_ptr<PluginClientSettings> initialisedSettings()
+using Operation = std::function<void(BenchSubjects&, int call)>;
+
+struct Row
 {
-    auto settings = std::make_unique<PluginClientSettings>();
-    settings->Init(nullptr);
-    return settings;
+    const char* name;
+    Operation measured;
+    Operation floor;
+    // Whole-value writers run at both numbers of entries; the others at the few.
+    bool byEntries = false;
+    // Each call opens a fresh copy of the folder, so that Qt has to read and parse it.
+    bool freshCopies = false;
+};
+
+template <typename Change>
+void rawReadModifyWrite(QSettings& raw, const QString& group, const QString& key, Change change)
+{
+    raw.sync();
+    if (!group.isEmpty())
+        raw.beginGroup(group);
+    raw.setValue(key, change(raw.value(key)));
+    if (!group.isEmpty())
+        raw.endGroup();
+    raw.sync();
 }
 
-QSettings* rawSettings()
+QVariant withDatabase(const QVariant& stored)
 {
-    return new QSettings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
+    QVariantMap databases = stored.toMap();
+    databases.insert(kExtraDatabase, 0);
+    return databases;
 }
 
-// Floors: QSettings alone.
-
-void BM_Raw_Value(benchmark::State& state)
+QVariant withoutDatabase(const QVariant& stored)
 {
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw->value("showCamName").toBool());
+    QVariantMap databases = stored.toMap();
+    databases.remove(kExtraDatabase);
+    return databases;
 }
 
-void BM_Raw_GroupedValue(benchmark::State& state)
+QVariantList storedGpsList(const QVariant& stored) { return QVariant(stored.toStringList()).toList(); }
+
+QVariant withGps(const QVariant& stored)
 {
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state) {
-        raw->beginGroup("Talk");
-        benchmark::DoNotOptimize(raw->value("MicVolume").toInt());
-        raw->endGroup();
+    QVariantList list = storedGpsList(stored);
+    list.append(kExtraGps);
+    return list;
+}
+
+QVariant withoutGps(const QVariant& stored)
+{
+    QVariantList list = storedGpsList(stored);
+    list.removeOne(kExtraGps);
+    return list;
+}
+
+QVariantMap startupEntry(int n) { return QVariantMap{{kRules, QVariantList{n}}}; }
+
+void rawChangedWrite(BenchSubjects& s)
+{
+    s.raw().beginGroup(kGroupTalk);
+    s.raw().setValue(kMicVolume, 10 + s.nextValue());
+    s.raw().endGroup();
+    s.raw().sync();
+}
+
+const QVariant kNoDisplayOptions = QVariantMap();
+
+// Each row: the plug-in's call, then the same work with QSettings alone: the same keys made
+// once, the same groups, types and defaults, and the same syncs.
+const Row kRows[] = {
+    {"Read_showCamName",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().showCamName()); },
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.raw().value(kShowCamName, true).toBool()); }},
+    {"Read_exportBeforeAlarmMinutes",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().exportBeforeAlarmMinutes()); },
+     [](BenchSubjects& s, int) {
+         const QVariant stored = s.raw().value(kExportBeforeAlarmMinutes);
+         benchmark::DoNotOptimize(stored.isValid() ? stored.toInt() : 1);
+     }},
+    {"Read_micVolume",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().micVolume()); },
+     [](BenchSubjects& s, int) {
+         s.raw().beginGroup(kGroupTalk);
+         const QVariant stored = s.raw().value(kMicVolume);
+         s.raw().endGroup();
+         benchmark::DoNotOptimize(stored.isValid() ? stored.toInt() : 50);
+     }},
+    {"Read_viewCellResampleType",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().viewCellResampleType()); },
+     [](BenchSubjects& s, int) {
+         benchmark::DoNotOptimize(s.raw().contains(kViewCellResampleType) &&
+                                  s.raw().value(kViewCellResampleType, 3).toInt());
+     }},
+    {"Read_getJoystickPTSpeedRatio",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().getJoystickPTSpeedRatio()); },
+     [](BenchSubjects& s, int) {
+         benchmark::DoNotOptimize(s.raw().contains(kJoystickPTSpeedRatio)
+                                      ? s.raw().value(kJoystickPTSpeedRatio).toDouble()
+                                      : 1.0);
+     }},
+    {"Read_vcaAutoUpdateFrequency",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency()); },
+     [](BenchSubjects& s, int) {
+         s.raw().sync();
+         s.raw().beginGroup(kGroupVCAReport);
+         benchmark::DoNotOptimize(s.raw().value(kVCAAutoUpdateFrequency, 60).toInt());
+         s.raw().endGroup();
+     }},
+    {"Read_gpsDisplayList",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().gpsDisplayList()); },
+     [](BenchSubjects& s, int) {
+         s.raw().sync();
+         s.raw().beginGroup(kGroupGPSDisplayList);
+         benchmark::DoNotOptimize(s.raw().value(kGPS, QStringList()).toStringList());
+         s.raw().endGroup();
+     }},
+    // The floor reads the stored text; the difference is the two cipher layers' decryption.
+    {"Read_lastLoginPass",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().lastLoginPass()); },
+     [](BenchSubjects& s, int) {
+         s.raw().beginGroup(kGroupLastLogin);
+         benchmark::DoNotOptimize(s.raw().value(kPass).toString());
+         s.raw().endGroup();
+     }},
+    {"Read_viewCellDisplayOptions",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().viewCellDisplayOptions()); },
+     [](BenchSubjects& s, int) {
+         benchmark::DoNotOptimize(s.raw().value(kViewCellDisplayOptions, kNoDisplayOptions).toMap());
+     }},
+    {"Write_same_showCamName",
+     [](BenchSubjects& s, int) { s.plugin().setShowCamName(true); },
+     [](BenchSubjects& s, int) {
+         if (!s.raw().value(kShowCamName, true).toBool()) {
+             s.raw().setValue(kShowCamName, true);
+             s.raw().sync();
+         }
+     }},
+    {"Write_changed_micVolume",
+     [](BenchSubjects& s, int) { s.plugin().setMicVolume(10 + s.nextValue()); },
+     [](BenchSubjects& s, int) { rawChangedWrite(s); }},
+    // Qt's changed write next to the physical floor of a file write.
+    {"Write_qtSync_vs_durableBytes",
+     [](BenchSubjects& s, int) { rawChangedWrite(s); },
+     [](BenchSubjects& s, int) { s.writeBytesDurably(); }},
+    {"Update_setStartupSetting",
+     [](BenchSubjects& s, int) { s.plugin().setStartupSetting(kFirstHost, startupEntry(s.nextCount())); },
+     [](BenchSubjects& s, int) {
+         const QVariantMap entry = startupEntry(s.nextCount());
+         rawReadModifyWrite(s.raw(), QString(), kStartUp, [&entry](const QVariant& stored) {
+             QVariantMap hosts = stored.toMap();
+             hosts.insert(kFirstHost, entry);
+             return hosts;
+         });
+     },
+     true},
+    // Adds and removes in turn, so that every call writes and both sides leave the same entries.
+    {"Update_addOrRemoveLocalDB",
+     [](BenchSubjects& s, int) {
+         if (s.nextValue())
+             s.plugin().addLocalDB(kExtraDatabase);
+         else
+             s.plugin().removeLocalDB(kExtraDatabase);
+     },
+     [](BenchSubjects& s, int) {
+         rawReadModifyWrite(s.raw(), kGroupLocalDB, kLocalDBPath, s.nextValue() ? withDatabase : withoutDatabase);
+     },
+     true},
+    {"Update_addOrRemoveDisplayGPSes",
+     [](BenchSubjects& s, int) {
+         if (s.nextValue())
+             s.plugin().addDisplayGPSes({kExtraGps});
+         else
+             s.plugin().removeDisplayGPSes({kExtraGps});
+     },
+     [](BenchSubjects& s, int) {
+         rawReadModifyWrite(s.raw(), kGroupGPSDisplayList, kGPS, s.nextValue() ? withGps : withoutGps);
+     },
+     true},
+    // A start: the object made, Init, the first read, and the object gone with whatever it
+    // left to write; next to a QSettings made, read once and gone. Both on files never opened.
+    {"Init",
+     [](BenchSubjects& s, int call) {
+         s.selectCopy(call);
+         PluginClientSettings settings;
+         settings.Init(nullptr);
+         benchmark::DoNotOptimize(settings.showCamName());
+     },
+     [](BenchSubjects& s, int call) {
+         s.selectCopy(call);
+         const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
+         benchmark::DoNotOptimize(raw.value(kShowCamName, true).toBool());
+     },
+     false, true},
+};
+
+// Made at first use and kept: a folder takes seconds to write at 10 MB.
+const SettingsFolder& folderFor(const SettingsFile& file)
+{
+    static std::map<const SettingsFile*, std::unique_ptr<SettingsFolder>> folders;
+    auto& folder = folders[&file];
+    if (!folder)
+        folder = std::make_unique<SettingsFolder>(file.bytes, file.entries);
+    return *folder;
+}
+
+void measureRow(benchmark::State& state, const Row& row, const SettingsFile& file)
+{
+    const SettingsFolder& folder = folderFor(file);
+    folder.select();
+    BenchSubjects subjects(folder);
+    if (!subjects.pluginReadsFile()) {
+        state.SkipWithError("the plug-in does not read this settings file");
+        return;
     }
-}
-
-void BM_Raw_ContainsValue(benchmark::State& state)
-{
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw->contains("viewCellResampleType") && raw->value("viewCellResampleType").toInt());
-}
-
-void BM_Raw_SyncGroupedValue(benchmark::State& state)
-{
-    std::unique_ptr<QSettings> raw(rawSettings());
+    const PairedBlocks::Prepare copies = [&subjects](int calls) { subjects.prepareCopies(calls); };
+    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); },
+                                      row.freshCopies ? copies : nullptr};
+    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, row.freshCopies ? copies : nullptr};
+    PairedBlocks::Result result;
     for (auto _ : state) {
-        raw->sync();
-        raw->beginGroup("VCAReport");
-        benchmark::DoNotOptimize(raw->value("VCAAutoUpdateFrequency", 60).toInt());
-        raw->endGroup();
+        result = PairedBlocks::run(measured, floor);
+        state.SetIterationTime(result.measuredNs * 1e-9);
     }
+    state.counters["measured_ns"] = result.measuredNs;
+    state.counters["floor_ns"] = result.floorNs;
+    state.counters["ratio"] = result.ratio;
+    state.counters["ratio_q1"] = result.ratioLow;
+    state.counters["ratio_q3"] = result.ratioHigh;
+    state.counters["pairs"] = result.pairs;
+    state.counters["calls"] = result.calls;
+    state.counters["file_bytes"] = static_cast<double>(folder.settingsFileSize());
 }
 
-void BM_Raw_MapValue(benchmark::State& state)
+// Peak memory of `pluginhost list` next to a program that reads the same file with QSettings alone.
+void measureMemory(benchmark::State& state, const SettingsFile& file)
 {
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw->value("viewCellDisplayOptions").toMap());
-}
-
-void BM_Raw_UserMapValue(benchmark::State& state)
-{
-    std::unique_ptr<QSettings> raw(rawSettings());
+    constexpr int kPairs = 3;
+    const auto copy = folderFor(file).copy();
+    const QString programs = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QStringList host{QStringLiteral("--settings-dir"), copy->path(), QStringLiteral("list")};
+    const QStringList raw{copy->path()};
+    std::vector<double> hostKiB;
+    std::vector<double> rawKiB;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        raw->beginGroup("Layout");
-        const QVariantMap users = raw->value("AlarmLayoutSetting").toMap();
-        raw->endGroup();
-        benchmark::DoNotOptimize(users.value("alice").toMap());
-    }
-}
-
-void BM_Raw_SetValueSync(benchmark::State& state)
-{
-    std::unique_ptr<QSettings> raw(rawSettings());
-    int value = 0;
-    for (auto _ : state) {
-        raw->beginGroup("Talk");
-        raw->setValue("MicVolume", 10 + (++value & 1));
-        raw->endGroup();
-        raw->sync();
-    }
-}
-
-void BM_Raw_Construct(benchmark::State& state)
-{
-    for (auto _ : state) {
-        QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
-        benchmark::DoNotOptimize(raw.value("showCamName"));
-    }
-}
-
-// Recipes.
-
-void BM_Guarded_micVolume(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->micVolume());
-}
-
-void BM_Guarded_exportBeforeAlarmMinutes(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->exportBeforeAlarmMinutes());
-}
-
-void BM_Defaulting_showCamName(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->showCamName());
-}
-
-void BM_WriteBack_viewCellResampleType(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->viewCellResampleType());
-}
-
-void BM_Presence_getJoystickPTSpeedRatio(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->getJoystickPTSpeedRatio());
-}
-
-void BM_PassThrough_exportFormat(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->exportFormat());
-}
-
-void BM_Rereading_vcaAutoUpdateFrequency(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->vcaAutoUpdateFrequency());
-}
-
-void BM_Structured_gpsDisplayList(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->gpsDisplayList());
-}
-
-void BM_Structured_viewCellDisplayOptions(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->viewCellDisplayOptions());
-}
-
-void BM_Structured_alarmLayoutSetting(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->alarmLayoutSetting("alice"));
-}
-
-void BM_SameValueWrite_setShowCamName(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        settings->setShowCamName(true);
-}
-
-void BM_ChangedWrite_setMicVolume(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    int value = 0;
-    for (auto _ : state)
-        settings->setMicVolume(10 + (++value & 1));
-}
-
-void BM_Password_lastLoginPassRead(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    settings->setLastLoginPass("correct horse battery staple");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->lastLoginPass());
-}
-
-void BM_Password_lastLoginPassStore(benchmark::State& state)
-{
-    auto settings = initialisedSettings();
-    int value = 0;
-    for (auto _ : state)
-        settings->setLastLoginPass(QStringLiteral("correct horse battery staple %1").arg(++value & 1));
-}
-
-void BM_Password_cipherRoundTrip(benchmark::State& state)
-{
-    for (auto _ : state) {
-        PasswordCipher cipher(0x0123456789ABCDEFULL);
-        benchmark::DoNotOptimize(cipher.decryptText(cipher.encryptText("correct horse battery staple")));
-    }
-}
-
-void BM_Init(benchmark::State& state)
-{
-    for (auto _ : state) {
-        PluginClientSettings settings;
-        settings.Init(nullptr);
-        benchmark::DoNotOptimize(settings.showCamName());
-    }
-}
-
-// Growth with the number of entries in the structured preferences.
-
-void BM_Growth_getStartupSetting(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->getStartupSetting("server-0"));
-}
-
-void BM_Growth_Raw_StartUpValue(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw->value("StartUp").toMap().value("server-0"));
-}
-
-void BM_Growth_setStartupSetting(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    auto settings = initialisedSettings();
-    int value = 0;
-    for (auto _ : state)
-        settings->setStartupSetting("server-0", QVariantMap{{"rules", QVariantList{++value}}});
-}
-
-void BM_Growth_Raw_StartUpSetValueSync(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    std::unique_ptr<QSettings> raw(rawSettings());
-    int value = 0;
-    for (auto _ : state) {
-        QVariantMap hosts = raw->value("StartUp").toMap();
-        hosts.insert("server-0", QVariantMap{{"rules", QVariantList{++value}}});
-        raw->setValue("StartUp", hosts);
-        raw->sync();
-    }
-}
-
-void BM_Growth_getServerList(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->getServerList());
-}
-
-void BM_Growth_Raw_ServerListGroup(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state) {
-        QStringList servers;
-        raw->beginGroup("ServerList");
-        for (const QString& key : raw->childKeys())
-            servers.append(raw->value(key).toString());
-        raw->endGroup();
-        benchmark::DoNotOptimize(servers);
-    }
-}
-
-void BM_Growth_localDBList(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    auto settings = initialisedSettings();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings->localDBList());
-}
-
-void BM_Growth_Raw_LocalDBKeys(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state) {
-        raw->sync();
-        raw->beginGroup("LocalDB");
-        benchmark::DoNotOptimize(raw->value("LocalDBPath").toMap().keys());
-        raw->endGroup();
-    }
-}
-
-void BM_Growth_addRemoveLocalDB(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    auto settings = initialisedSettings();
-    for (auto _ : state) {
-        settings->addLocalDB("/db/extra");
-        settings->removeLocalDB("/db/extra");
-    }
-}
-
-void BM_Growth_Raw_LocalDBSetValueSync(benchmark::State& state)
-{
-    g_folder->grow(static_cast<int>(state.range(0)));
-    std::unique_ptr<QSettings> raw(rawSettings());
-    for (auto _ : state) {
-        for (bool add : {true, false}) {
-            raw->beginGroup("LocalDB");
-            QVariantMap databases = raw->value("LocalDBPath").toMap();
-            if (add)
-                databases.insert("/db/extra", 0);
-            else
-                databases.remove("/db/extra");
-            raw->setValue("LocalDBPath", databases);
-            raw->endGroup();
-            raw->sync();
+        // A first start may store what the host's reads write back; the measured ones find it there.
+        ChildPeakMemory::kibibytes(programs + QStringLiteral("pluginhost"), host);
+        for (int pair = 0; pair < kPairs; ++pair) {
+            hostKiB.push_back(ChildPeakMemory::kibibytes(programs + QStringLiteral("pluginhost"), host));
+            rawKiB.push_back(ChildPeakMemory::kibibytes(programs + QStringLiteral("bench_rawsettingsread"), raw));
+            ratios.push_back(hostKiB.back() / rawKiB.back());
         }
+    }
+    state.counters["measured_kib"] = quantile(hostKiB, 0.5);
+    state.counters["floor_kib"] = quantile(rawKiB, 0.5);
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_q1"] = quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = quantile(ratios, 0.75);
+    state.counters["pairs"] = kPairs;
+    state.counters["file_bytes"] = static_cast<double>(folderFor(file).settingsFileSize());
+}
+
+std::string rowName(const char* row, const SettingsFile& file, bool byEntries)
+{
+    std::string name = std::string(row) + '/';
+    if (byEntries)
+        name += std::to_string(file.entries) + "entries/";
+    return name + file.size;
+}
+
+void registerRows()
+{
+    for (const Row& row : kRows) {
+        for (const SettingsFile& file : kSettingsFiles) {
+            if (!row.byEntries && file.entries != kFewEntries)
+                continue;
+            benchmark::RegisterBenchmark(rowName(row.name, file, row.byEntries).c_str(), measureRow, row, file)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    for (const SettingsFile& file : kSettingsFiles) {
+        if (file.entries == kFewEntries)
+            benchmark::RegisterBenchmark(rowName("Memory_pluginhostList", file, false).c_str(), measureMemory, file)
+                ->Iterations(1);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_Raw_Value);
-BENCHMARK(BM_Raw_GroupedValue);
-BENCHMARK(BM_Raw_ContainsValue);
-BENCHMARK(BM_Raw_SyncGroupedValue);
-BENCHMARK(BM_Raw_MapValue);
-BENCHMARK(BM_Raw_UserMapValue);
-BENCHMARK(BM_Raw_SetValueSync);
-BENCHMARK(BM_Raw_Construct);
-BENCHMARK(BM_Guarded_micVolume);
-BENCHMARK(BM_Guarded_exportBeforeAlarmMinutes);
-BENCHMARK(BM_Defaulting_showCamName);
-BENCHMARK(BM_WriteBack_viewCellResampleType);
-BENCHMARK(BM_Presence_getJoystickPTSpeedRatio);
-BENCHMARK(BM_PassThrough_exportFormat);
-BENCHMARK(BM_Rereading_vcaAutoUpdateFrequency);
-BENCHMARK(BM_Structured_gpsDisplayList);
-BENCHMARK(BM_Structured_viewCellDisplayOptions);
-BENCHMARK(BM_Structured_alarmLayoutSetting);
-BENCHMARK(BM_SameValueWrite_setShowCamName);
-BENCHMARK(BM_ChangedWrite_setMicVolume);
-BENCHMARK(BM_Password_lastLoginPassRead);
-BENCHMARK(BM_Password_lastLoginPassStore);
-BENCHMARK(BM_Password_cipherRoundTrip);
-BENCHMARK(BM_Init)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Raw_Construct)->Name("BM_Raw_ConstructUs")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Growth_getStartupSetting)->Arg(10)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Growth_Raw_StartUpValue)->Arg(10)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Growth_getServerList)->Arg(10)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Growth_Raw_ServerListGroup)->Arg(10)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Growth_localDBList)->Arg(10)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Growth_Raw_LocalDBKeys)->Arg(10)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Growth_setStartupSetting)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Growth_Raw_StartUpSetValueSync)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Growth_addRemoveLocalDB)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Growth_Raw_LocalDBSetValueSync)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv)
 {
     qputenv("ZERVLOG_LEVEL", "0");
     QCoreApplication app(argc, argv);
-    BenchFolder folder;
-    g_folder = &folder;
+    registerRows();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,7 +9,7 @@ packages=(
   qtbase5-dev qtdeclarative5-dev qtquickcontrols2-5-dev
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
   qml-module-qtquick-window2 qml-module-qtquick-templates2 qml-module-qttest
-  libbenchmark-dev clang libclang-rt-14-dev zlib1g-dev
+  libbenchmark-dev time clang libclang-rt-14-dev zlib1g-dev
 )
 
 as_root() {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "SettingsFolder.h"
+
+#include <QByteArray>
+#include <QSettings>
+
+#include <memory>
+#include <vector>
+
+class PluginClientSettings;
+
+// What both sides of a row work on, opened and read once before any timing: the
+// plug-in's object after Init and a QSettings over the same file (Qt shares one
+// parsed copy of a file between them), and for rows that open the files themselves
+// a fresh copy of the folder for each call.
+class BenchSubjects
+{
+public:
+    explicit BenchSubjects(const SettingsFolder& folder);
+    ~BenchSubjects();
+
+    PluginClientSettings& plugin() { return *m_plugin; }
+    // Whether the plug-in reads the folder's settings file (it shuts out files it finds unsafe).
+    bool pluginReadsFile() const;
+    QSettings& raw() { return m_raw; }
+
+    // Alternates between two values at every call of either side, so that each write changes the file.
+    int nextValue() { return ++m_counter & 1; }
+    // Grows at every call of either side.
+    int nextCount() { return ++m_counter; }
+
+    void prepareCopies(int calls);
+    void selectCopy(int call) const;
+
+    // Puts the settings file's bytes into a file beside it as a careful writer must:
+    // write, fdatasync, rename.
+    void writeBytesDurably() const;
+
+private:
+    std::unique_ptr<PluginClientSettings> m_plugin;
+    QSettings m_raw;
+    const SettingsFolder& m_folder;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_copies;
+    QByteArray m_fileBytes;
+    QByteArray m_durableName;
+    QByteArray m_durableTemporaryName;
+    int m_counter = 0;
+};
