@@ -17,8 +17,6 @@ namespace {
 
 const QString kDownloadFolderPath =
     ClientSettingsBrand::composeDownloadFolderPath(kCompanyName, kPartnerCompanyName, kProductName);
-const QString kClientVersionRegistryValue = QStringLiteral("%1_CLIENT_VER").arg(kProductVersionName);
-const QString kRegistryLanguageIdValue = QStringLiteral("LANGUAGE_ID");
 const QString kDefaultVersion = QStringLiteral("0.0.0.0");
 
 const QString kDefaultsApplication = QStringLiteral("Default");
@@ -193,13 +191,13 @@ QVariant DefaultClientSettings::GetRegistry(QString key) const
 
 int DefaultClientSettings::GetRegistryLanguageId() const
 {
-    const QVariant id = GetRegistry(kRegistryLanguageIdValue);
+    const QVariant id = GetRegistry(kRegistryLanguageValue);
     return id.isValid() ? id.toInt() : kEnglishInstallerLanguageId;
 }
 
 QString DefaultClientSettings::GetHELM2Version() const
 {
-    const QVariant version = GetRegistry(kClientVersionRegistryValue);
+    const QVariant version = GetRegistry(kRegistryClientVersionValue);
     return version.isValid() ? version.toString() : kDefaultVersion;
 }
 

@@ -144,9 +144,7 @@ QString PluginClientSettings::getVCAExportPath() const { return fromProvider(&De
 
 bool PluginClientSettings::isNVR() const
 {
-    QVariant marker = RegistryKey::value(kRegistryPathWow64, kRegistryNvrValue);
-    if (marker.isNull())
-        marker = RegistryKey::value(kRegistryPath, kRegistryNvrValue);
+    const QVariant marker = RegistryKey::installerValue(kRegistryNvrValue);
     return !marker.isNull() && marker.toString() == QLatin1String("1");
 }
 

@@ -42,12 +42,6 @@ const AnyScalarPreference* findScalar(const QString& name)
 }
 
 // Whether the installer wrote the value, under either key path the provider looks in.
-bool registryHolds(const QString& value)
-{
-    return !RegistryKey::value(kRegistryPathWow64, value).isNull() ||
-           !RegistryKey::value(kRegistryPath, value).isNull();
-}
-
 // A scalar preference picks no entry: an argument given to it is a mistake, not something to ignore.
 bool argumentGiven(const QString& name, const QString& argument, QString* problem)
 {
@@ -290,7 +284,7 @@ QString PluginClientSettings::layerOf(const ScalarPreference<T>& row) const
     if (!row.provider || !m_defaultSettings || row.source == ProviderSource::BuiltIn)
         return kBuiltInLayer;
     if (row.source == ProviderSource::Registry)
-        return registryHolds(*row.registryValue) ? kRegistryLayer : kBuiltInLayer;
+        return RegistryKey::installerValue(*row.registryValue).isNull() ? kBuiltInLayer : kRegistryLayer;
     return m_defaultSettings->contains(address) ? kDefaultsFileLayer : kBuiltInLayer;
 }
 

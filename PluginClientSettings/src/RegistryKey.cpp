@@ -1,5 +1,6 @@
 #include "RegistryKey.h"
 
+#include "ClientSettingsConstants.h"
 #include "SettingsFileGate.h"
 
 #include <QSettings>
@@ -18,4 +19,10 @@ QVariant RegistryKey::value(const QString& keyPath, const QString& name)
     const QSettings registry(gate.format(), gate.scope(), gate.organization(), gate.application());
 #endif
     return registry.value(name);
+}
+
+QVariant RegistryKey::installerValue(const QString& name)
+{
+    const QVariant wow64Value = value(kRegistryPathWow64, name);
+    return wow64Value.isNull() ? value(kRegistryPath, name) : wow64Value;
 }

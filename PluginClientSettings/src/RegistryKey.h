@@ -11,4 +11,6 @@ class RegistryKey
 public:
     // The named value under keyPath, or a null variant when key or value are absent.
     static QVariant value(const QString& keyPath, const QString& name);
+    // The named value of the installer's key: under the 32-bit view on 64-bit Windows, else the plain key.
+    static QVariant installerValue(const QString& name);
 };
