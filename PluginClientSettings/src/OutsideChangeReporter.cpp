@@ -1,7 +1,6 @@
 #include "OutsideChangeReporter.h"
 
 #include "PluginClientSettings.h"
-#include "SettingsFileGate.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -34,7 +33,6 @@ OutsideChangeReporter::OutsideChangeReporter(PluginClientSettings& settings, con
                                              std::function<void()> load, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_files(files)
     , m_load(std::move(load))
     , m_watcher(files)
 {
@@ -45,11 +43,6 @@ OutsideChangeReporter::OutsideChangeReporter(PluginClientSettings& settings, con
 
 void OutsideChangeReporter::reportChanges()
 {
-    // A file Qt cannot read safely is not loaded; the view stays as it is until the file changes again.
-    for (const QString& file : m_files) {
-        if (!SettingsFileGate::admit(file))
-            return;
-    }
     m_load();
     // All are noted as reported before the first handler runs, so that a handler's own write compares with them.
     QSet<int> emitted;

@@ -21,7 +21,7 @@ class OutsideChangeReporter : public QObject
     Q_OBJECT
 
 public:
-    // load brings the object's view up to the files; it runs once the gate has made them safe to read.
+    // load brings the object's view up to the files, each let through the file gate first.
     OutsideChangeReporter(PluginClientSettings& settings, const QStringList& files, std::function<void()> load,
                           QObject* parent = nullptr);
 
@@ -44,7 +44,6 @@ private:
     QVector<Preference> changedSinceReported();
 
     PluginClientSettings& m_settings;
-    const QStringList m_files;
     const std::function<void()> m_load;
     SettingsFileWatcher m_watcher;
     // Those that have a change signal, in the table's order.

@@ -6,6 +6,7 @@
 #include "PluginClientSettings_Recipes.h"
 #include "RegistryKey.h"
 #include "Settings.h"
+#include "SettingsFileGate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,9 +78,11 @@ void PluginClientSettings::watchForOutsideChanges()
     if (!store)
         return;
     m_outsideChanges.reset(new OutsideChangeReporter(*this, {store->fileName(), m_defaultSettings->fileName()}, [this] {
+        // The store lets each changed file through the gate before it syncs; the defaults file is let through here.
+        // A file that cannot be read safely is not loaded, and the view stays until it changes again.
         if (m_settings)
             m_settings->sync();
-        if (m_defaultSettings)
+        if (m_defaultSettings && SettingsFileGate::admit(m_defaultSettings->fileName()))
             m_defaultSettings->sync();
     }));
 }
