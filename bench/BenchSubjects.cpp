@@ -1,5 +1,6 @@
 #include "BenchSubjects.h"
 
+#include "QtSettingsCache.h"
 #include "StoredKeys.h"
 
 #include "PluginClientSettings.h"
@@ -36,6 +37,7 @@ BenchSubjects::~BenchSubjects()
 void BenchSubjects::prepareCopies(int calls)
 {
     m_copies.clear();
+    QtSettingsCache::empty();
     for (int call = 0; call < calls; ++call)
         m_copies.push_back(m_folder.copy());
 }

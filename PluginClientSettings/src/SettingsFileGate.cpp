@@ -99,12 +99,25 @@ bool holds(const char* bytes, size_t size, char wanted) { return std::memchr(byt
 // or an escape can make one.
 bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(bytes, size, '@') || holds(bytes, size, '\\'); }
 
+// How often wanted occurs in content, counted up to limit only: a look at each byte, a step at each hit.
+qint64 occurrencesUpTo(const QByteArray& content, char wanted, qint64 limit)
+{
+    qint64 count = 0;
+    const char* end = content.constData() + content.size();
+    for (const char* at = content.constData(); count <= limit; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, wanted, static_cast<size_t>(end - at)));
+        if (at == nullptr)
+            break;
+    }
+    return count;
+}
+
 // Every key Qt keeps has its '=' and every further element of a list its ',': an upper bound that needs
 // no parse, which would itself cost memory for every element.
 bool mayHoldTooManyEntries(const QByteArray& content)
 {
-    return std::count(content.cbegin(), content.cend(), '=') + std::count(content.cbegin(), content.cend(), ',') >
-           kMostEntries;
+    const qint64 keys = occurrencesUpTo(content, '=', kMostEntries);
+    return keys + occurrencesUpTo(content, ',', kMostEntries - keys) > kMostEntries;
 }
 
 // Qt decodes a file as UTF-8 once any file the same QSettings reads starts with a byte-order
