@@ -27,6 +27,8 @@ private slots:
     void hostileCountsDoNotAbort();
     void hostileFilesLetTheHostStart_data();
     void hostileFilesLetTheHostStart();
+    void entryBoundIsExact_data();
+    void entryBoundIsExact();
     void everyFileQtReadsIsListed_data();
     void everyFileQtReadsIsListed();
     void changedFilesPassTheGateBeforeEverySync_data();
@@ -214,6 +216,36 @@ void TestDamagedFiles::hostileCountsDoNotAbort()
     QCOMPARE(settings.fisheyeQuickMoveDelta(), 4);
     settings.setMicVolume(3);
     QCOMPARE(damagedCopies(environment).size(), 1);
+}
+
+void TestDamagedFiles::entryBoundIsExact_data()
+{
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<bool>("read");
+    // Keys and list elements are counted many bytes at a time: shifted, every byte of a block
+    // and the bytes after the last whole block hold marks that must be counted.
+    for (const int shift : {0, 1, 7, 15}) {
+        const QByteArray shifted = " shifted by " + QByteArray::number(shift);
+        QTest::newRow("131,072 '=' and ','" + shifted) << 131072 << shift << true;
+        QTest::newRow("131,073 '=' and ','" + shifted) << 131073 << shift << false;
+    }
+}
+
+void TestDamagedFiles::entryBoundIsExact()
+{
+    QFETCH(int, marks);
+    QFETCH(int, shift);
+    QFETCH(bool, read);
+    TestEnvironment environment;
+    // Two '=' and a list of that many elements less one.
+    QByteArray content = "[General]\nshowCamName=false\nBulk=" + QByteArray(shift, 'p');
+    content += QByteArray("x,").repeated(marks - 2) + "x\n";
+    environment.writeSettingsFile(content);
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QCOMPARE(settings.showCamName(), !read);
+    QCOMPARE(environment.traceLines().filter("may hold more than").isEmpty(), read);
 }
 
 void TestDamagedFiles::hostileFilesLetTheHostStart_data()

@@ -1,5 +1,7 @@
 #include "IniFileScan.h"
 
+#include "ByteSet.h"
+
 #include <QString>
 #include <QTextCodec>
 
@@ -44,25 +46,10 @@ bool isIniSpace(char ch)
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
 }
 
-// A set of characters looked up in one step, for the loops that pass over every byte.
-class CharacterSet
-{
-public:
-    CharacterSet(std::initializer_list<char> members)
-    {
-        for (const char ch : members)
-            m_members[static_cast<unsigned char>(ch)] = true;
-    }
-    bool contains(char ch) const { return m_members[static_cast<unsigned char>(ch)]; }
-
-private:
-    bool m_members[256] = {};
-};
-
 // The characters that end a run of plain text in a line, as in Qt's reader.
-const CharacterSet kLineSpecials{'=', '\n', '\r', '\\', '"', ';'};
+const ByteSet kLineSpecials{'=', '\n', '\r', '\\', '"', ';'};
 // What ends a plain value: its line's end, or a character that makes it more than plain text.
-const CharacterSet kPlainValueStops{'\n', '\r', ';', '\\', '"', '@'};
+const ByteSet kPlainValueStops{'\n', '\r', ';', '\\', '"', '@'};
 
 bool endsLine(char ch) { return ch == '\n' || ch == '\r' || ch == ';'; }
 
@@ -299,9 +286,7 @@ int IniFileScan::plainValueEnd(const QByteArray& data, int from)
 {
     const char* bytes = data.constData();
     const int size = data.size();
-    int i = from;
-    while (i < size && !kPlainValueStops.contains(bytes[i]))
-        ++i;
+    const int i = kPlainValueStops.findFirst(bytes, from, size);
     return i == size || endsLine(bytes[i]) ? i : -1;
 }
 
@@ -330,10 +315,8 @@ bool IniFileScan::nextLine(const QByteArray& data, int& position, Line& line)
     while (line.start < size && isIniSpace(bytes[line.start]))
         ++line.start;
     int i = line.start;
-    while (i < size) {
+    while ((i = kLineSpecials.findFirst(bytes, i, size)) < size) {
         const char ch = bytes[i++];
-        if (!kLineSpecials.contains(ch))
-            continue;
         if (ch == '=') {
             if (!inQuotes && line.equals == -1) {
                 line.equals = i - 1;

@@ -13,7 +13,12 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -36,6 +41,31 @@ constexpr qint64 kMostEntries = 128 * 1024;
 
 enum class FileRead { Read, Unreadable, NotRegular, TooLarge };
 
+#if defined(Q_OS_UNIX)
+// The bytes from descriptor to its end, read straight into content: sized once from the size the
+// file had when opened, grown only when another writer made it longer since.
+FileRead readToEnd(int descriptor, qint64 openedSize, QByteArray* content)
+{
+    content->resize(static_cast<int>(openedSize) + 1);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == content->size()) {
+            if (filled > kLargestFileSize)
+                return FileRead::TooLarge;
+            content->resize(static_cast<int>(std::min(2 * filled, kLargestFileSize + 1)));
+        }
+        const ssize_t got = ::read(descriptor, content->data() + filled, static_cast<size_t>(content->size() - filled));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            return FileRead::Unreadable;
+        filled += std::max<ssize_t>(got, 0);
+    }
+    content->resize(static_cast<int>(filled));
+    return FileRead::Read;
+}
+#endif
+
 // The bytes of a regular file. Opened without waiting, so that a FIFO or device put in the file's
 // place is found out, not waited on.
 FileRead readRegularFile(const QString& fileName, QByteArray* content)
@@ -45,19 +75,11 @@ FileRead readRegularFile(const QString& fileName, QByteArray* content)
     if (descriptor < 0)
         return FileRead::Unreadable;
     struct stat status;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return FileRead::NotRegular;
-    }
-    if (status.st_size > kLargestFileSize) {
-        ::close(descriptor);
-        return FileRead::TooLarge;
-    }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return FileRead::Unreadable;
-    }
+    FileRead read = FileRead::NotRegular;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        read = status.st_size > kLargestFileSize ? FileRead::TooLarge : readToEnd(descriptor, status.st_size, content);
+    ::close(descriptor);
+    return read;
 #else
     if (!QFileInfo(fileName).isFile())
         return FileRead::NotRegular;
@@ -66,9 +88,9 @@ FileRead readRegularFile(const QString& fileName, QByteArray* content)
         return FileRead::Unreadable;
     if (file.size() > kLargestFileSize)
         return FileRead::TooLarge;
-#endif
     *content = file.readAll();
     return FileRead::Read;
+#endif
 }
 
 // What follows the prefix, without a copy.
@@ -99,26 +121,37 @@ bool holds(const char* bytes, size_t size, char wanted) { return std::memchr(byt
 // or an escape can make one.
 bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(bytes, size, '@') || holds(bytes, size, '\\'); }
 
-// How often wanted occurs in content, counted up to limit only: a look at each byte, a step at each hit.
-qint64 occurrencesUpTo(const QByteArray& content, char wanted, qint64 limit)
+// How many '=' and ',' bytes content holds, sixteen bytes at a time where the processor can.
+qint64 entryMarks(const QByteArray& content)
 {
-    qint64 count = 0;
-    const char* end = content.constData() + content.size();
-    for (const char* at = content.constData(); count <= limit; ++at, ++count) {
-        at = static_cast<const char*>(std::memchr(at, wanted, static_cast<size_t>(end - at)));
-        if (at == nullptr)
-            break;
+    const char* at = content.constData();
+    const char* const end = at + content.size();
+    qint64 marks = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i comma = _mm_set1_epi8(',');
+    // A byte counter per lane, summed before it can overflow.
+    constexpr ptrdiff_t kMostBlocksPerSum = 255;
+    while (end - at >= 16) {
+        const char* const sumAt = at + 16 * std::min((end - at) / 16, kMostBlocksPerSum);
+        __m128i counts = _mm_setzero_si128();
+        for (; at != sumAt; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            // A match is all ones, minus one as a byte.
+            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(bytes, equals), _mm_cmpeq_epi8(bytes, comma)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        marks += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
     }
-    return count;
+#endif
+    for (; at != end; ++at)
+        marks += *at == '=' || *at == ',';
+    return marks;
 }
 
 // Every key Qt keeps has its '=' and every further element of a list its ',': an upper bound that needs
 // no parse, which would itself cost memory for every element.
-bool mayHoldTooManyEntries(const QByteArray& content)
-{
-    const qint64 keys = occurrencesUpTo(content, '=', kMostEntries);
-    return keys + occurrencesUpTo(content, ',', kMostEntries - keys) > kMostEntries;
-}
+bool mayHoldTooManyEntries(const QByteArray& content) { return entryMarks(content) > kMostEntries; }
 
 // Qt decodes a file as UTF-8 once any file the same QSettings reads starts with a byte-order
 // mark, and a file's sections are parsed once for every QSettings that reads it: the same
