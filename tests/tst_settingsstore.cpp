@@ -43,6 +43,7 @@ private slots:
     void unwrittenWholeValueKeepsOtherClientsEntries();
     void unwrittenUpdateIsMadeOnWhatOthersStored_data();
     void unwrittenUpdateIsMadeOnWhatOthersStored();
+    void unwrittenWholeValueWaitsForTheLock_data();
     void unwrittenWholeValueWaitsForTheLock();
 };
 
@@ -551,8 +552,16 @@ void TestSettingsStore::unwrittenUpdateIsMadeOnWhatOthersStored()
     QCOMPARE(file->value("Bookmark").toString().size(), 2000);
 }
 
+void TestSettingsStore::unwrittenWholeValueWaitsForTheLock_data()
+{
+    QTest::addColumn<bool>("hungUntilTheStoreGoes");
+    QTest::newRow("lock free again") << false;
+    QTest::newRow("lock held until the store goes") << true;
+}
+
 void TestSettingsStore::unwrittenWholeValueWaitsForTheLock()
 {
+    QFETCH(bool, hungUntilTheStoreGoes);
     TestEnvironment environment;
     QScopedPointer<Settings> store(openStore());
     store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a0", 1}});
@@ -567,9 +576,7 @@ void TestSettingsStore::unwrittenWholeValueWaitsForTheLock()
     QProcess other;
     other.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", "clientSettings.addLocalDB('/b')"});
     QVERIFY(other.waitForFinished(30000));
-    const auto storedEntries = [&environment] {
-        return entriesOf(storedValue(environment, "LocalDB/LocalDBPath"));
-    };
+    const auto storedEntries = [&environment] { return entriesOf(storedValue(environment, "LocalDB/LocalDBPath")); };
     {
         // A client hung with the lock: the map cannot be made again on the stored one, and nothing is written.
         const ForeignLock hung(environment.settingsFilePath() + ".update-lock");
@@ -580,9 +587,14 @@ void TestSettingsStore::unwrittenWholeValueWaitsForTheLock()
                                                 "10000 ms"),
                  qPrintable(store->writeProblem()));
         QCOMPARE(storedEntries(), (QStringList{"/a0", "/b"}));
+        // Going, the store writes what it kept without the lock, as Qt would: the map made on the file as it is.
+        if (hungUntilTheStoreGoes)
+            store.reset();
     }
-    store->sync();
-    QCOMPARE(store->writeProblem(), QString());
+    if (store) {
+        store->sync();
+        QCOMPARE(store->writeProblem(), QString());
+    }
     QCOMPARE(storedEntries(), (QStringList{"/a0", "/a1", "/b"}));
     QCOMPARE(storedValue(environment, "Talk/MicVolume").toInt(), 9);
 }

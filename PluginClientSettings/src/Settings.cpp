@@ -37,6 +37,7 @@ Settings::Settings(const SettingsFileGate& gate, QObject* parent)
 Settings::~Settings()
 {
     // Written here, checked, rather than unchecked by QSettings when it goes.
+    m_going = true;
     if (hasUnwrittenChanges())
         sync();
 }
@@ -232,9 +233,13 @@ void Settings::writeAtTopLevel()
         writeChanges();
         return;
     }
-    // Held from the read of the stored values to the write: no other client's update comes in between.
-    const FileLock lock(updateLockFileName(), kMergeLockWaitMs);
-    if (lock.state() == FileLock::State::Refused) {
+    // Held from the read of the stored values to the write: no other client's update comes in between. After one
+    // wait in vain later merges only try, as writes do: each would stop the client as long again. When the store
+    // goes, what it kept is written without the lock if need be, as its other changes are: a whole value is made
+    // on the file as it is then, not written as it was left long before.
+    const FileLock lock(updateLockFileName(), m_mergeLockRefused && !m_going ? 0 : kMergeLockWaitMs);
+    m_mergeLockRefused = lock.state() == FileLock::State::Refused;
+    if (m_mergeLockRefused && !m_going) {
         refuseMerge(QStringLiteral("locked: ") + lock.problem());
         return;
     }

@@ -18,7 +18,8 @@ class SettingsFileOnDisk;
 // the changes stay in memory, to be written by the next sync. A whole value an
 // update set but could not write is kept as that update's change: a later sync
 // makes the change on the value stored then, under the update lock, so that
-// what other clients stored meanwhile stays.
+// what other clients stored meanwhile stays. Without the lock it waits; only a
+// store that goes writes it without the lock, as it writes its plain values then.
 class Settings : public ISettings
 {
 public:
@@ -82,6 +83,8 @@ private:
     int m_groupDepth = 0;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
+    bool m_going = false;
+    bool m_mergeLockRefused = false;
     int m_refusingUpdates = 0;
     int m_updates = 0;
     QString m_refusedUpdate;
