@@ -1,14 +1,20 @@
 #include "DefaultClientSettings.h"
+#include "ForeignLock.h"
+#include "PluginClientSettings.h"
 #include "Settings.h"
+#include "SettingsFileOnDisk.h"
 #include "StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSEngine>
 #include <QProcess>
+#include <QQmlEngine>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <QtTest>
 
@@ -33,7 +39,12 @@ private slots:
     void interruptedWriteIsRecoveredAtStart();
     void writeThroughALinkIsCheckedAtItsTarget_data();
     void writeThroughALinkIsCheckedAtItsTarget();
+    void unwrittenWholeValueKeepsOtherClientsEntries_data();
     void unwrittenWholeValueKeepsOtherClientsEntries();
+    void unwrittenUpdateIsMadeOnWhatOthersStored_data();
+    void unwrittenUpdateIsMadeOnWhatOthersStored();
+    void unwrittenWholeValueWaitsForTheLock_data();
+    void unwrittenWholeValueWaitsForTheLock();
 };
 
 namespace {
@@ -78,6 +89,26 @@ QVariantMap largeMap()
     for (int i = 0; i < 400; ++i)
         map.insert(QString("host-%1").arg(i), QVariantMap{{"layout", QString(40, QLatin1Char('l'))}});
     return map;
+}
+
+// The entries of a whole stored value: a map's keys, a list's elements.
+QStringList entriesOf(const QVariant& stored)
+{
+    return stored.userType() == QMetaType::QVariantMap ? stored.toMap().keys() : stored.toStringList();
+}
+
+// What the settings file holds on disk: a QSettings of this process would share the store's pending changes.
+QVariant storedValue(const TestEnvironment& environment, const QString& key)
+{
+    return SettingsFileOnDisk(environment.settingsFilePath(), QSettings::IniFormat, nullptr).value(key);
+}
+
+QProcess* startOtherClient(const TestEnvironment& environment, const QString& script)
+{
+    auto* host = new QProcess;
+    host->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host->start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", script});
+    return host;
 }
 
 const QByteArray kThreeSections("[General]\nfisheyeQuickMoveDelta=3\n\n[LastLogin]\nUser=operator\n\n[Talk]\nMicVolume=7\n");
@@ -406,23 +437,44 @@ void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget()
     QCOMPARE(written.value("Talk/MicVolume").toInt(), 7);
 }
 
+void TestSettingsStore::unwrittenWholeValueKeepsOtherClientsEntries_data()
+{
+    QTest::addColumn<bool>("folderReplaced");
+    // Qt believes a write the limit cut short complete; one into a folder that is gone it keeps pending.
+    QTest::newRow("file-size limit") << false;
+    QTest::newRow("folder replaced by a file after the read") << true;
+}
+
 void TestSettingsStore::unwrittenWholeValueKeepsOtherClientsEntries()
 {
+    QFETCH(bool, folderReplaced);
     TestEnvironment environment;
     QScopedPointer<Settings> store(openStore());
     store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a0", 1}});
     store->setValue("Bookmark", QString(2000, QLatin1Char('b')));
     store->sync();
+    const QString folder = environment.clientFolder();
     {
         // An update the full disk cuts short: its whole map stays pending in this client.
-        const FileSizeLimit limit(1024);
+        std::optional<FileSizeLimit> limit;
+        if (!folderReplaced)
+            limit.emplace(1024);
         const StoreUpdateLock update(*store);
         QVariantMap map = store->value("LocalDB/LocalDBPath").toMap();
         map.insert("/a1", 1);
+        if (folderReplaced) {
+            QVERIFY(QDir().rename(folder, folder + ".away"));
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
         store->setValue("LocalDB/LocalDBPath", map);
         store->sync();
     }
     QVERIFY(!store->writeProblem().isEmpty());
+    if (folderReplaced) {
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(folder + ".away", folder));
+    }
     // With room again another client adds its entry, then this one writes what it kept.
     QProcess other;
     other.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", "clientSettings.addLocalDB('/b')"});
@@ -432,8 +484,119 @@ void TestSettingsStore::unwrittenWholeValueKeepsOtherClientsEntries()
     store.reset();
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QVERIFY(file->value("LocalDB/LocalDBPath").toMap().contains("/a1"));
-    QEXPECT_FAIL("", "a whole value whose write failed stays pending and replaces the one stored meanwhile", Continue);
     QVERIFY(file->value("LocalDB/LocalDBPath").toMap().contains("/b"));
+}
+
+void TestSettingsStore::unwrittenUpdateIsMadeOnWhatOthersStored_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("failedUpdate");
+    QTest::addColumn<QString>("othersUpdate");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList withMine{"/mine", "/second", "/third"};
+    QTest::newRow("local databases") << "" << "clientSettings.addLocalDB('/mine')" << "clientSettings.addLocalDB('%1')"
+                                     << "LocalDB/LocalDBPath" << withMine;
+    QTest::newRow("startup settings") << "" << "clientSettings.setStartupSetting('/mine', { n: 1 })"
+                                      << "clientSettings.setStartupSetting('%1', { n: 1 })" << "StartUp" << withMine;
+    QTest::newRow("suppressed alarms of a station")
+        << "" << "clientSettings.disableAlarmNotifications('station-7', ['/mine'])"
+        << "clientSettings.disableAlarmNotifications('station-7', ['%1'])" << "DisableAlarmNotifications/station-7"
+        << withMine;
+    QTest::newRow("GPS devices") << "" << "clientSettings.addDisplayGPSes(['/mine'])"
+                                 << "clientSettings.addDisplayGPSes(['%1'])" << "GPSDisplayList/GPS" << withMine;
+    QTest::newRow("a local database removed")
+        << "clientSettings.addLocalDB('/gone'); clientSettings.addLocalDB('/kept')"
+        << "clientSettings.removeLocalDB('/gone')" << "clientSettings.addLocalDB('%1')" << "LocalDB/LocalDBPath"
+        << QStringList{"/kept", "/second", "/third"};
+    QTest::newRow("alarms enabled again")
+        << "clientSettings.disableAlarmNotifications('station-7', ['/gone', '/kept'])"
+        << "clientSettings.enableAlarmNotifications('station-7', ['/gone'])"
+        << "clientSettings.disableAlarmNotifications('station-7', ['%1'])" << "DisableAlarmNotifications/station-7"
+        << QStringList{"/kept", "/second", "/third"};
+}
+
+void TestSettingsStore::unwrittenUpdateIsMadeOnWhatOthersStored()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, failedUpdate);
+    QFETCH(QString, othersUpdate);
+    QFETCH(QString, key);
+    QFETCH(QStringList, expected);
+    TestEnvironment environment;
+    environment.writeSettingsFile("Bookmark=" + QByteArray(2000, 'b') + "\n");
+    QScopedPointer<PluginClientSettings> settings(new PluginClientSettings);
+    settings->Init(nullptr);
+    QQmlEngine::setObjectOwnership(settings.data(), QQmlEngine::CppOwnership);
+    QJSEngine engine;
+    engine.globalObject().setProperty("clientSettings", engine.newQObject(settings.data()));
+    QVERIFY(!engine.evaluate(before).isError());
+    const QStringList entriesBefore = entriesOf(storedValue(environment, key));
+    {
+        const FileSizeLimit limit(1024);
+        QVERIFY(!engine.evaluate(failedUpdate).isError());
+    }
+    QCOMPARE(entriesOf(storedValue(environment, key)), entriesBefore);
+    // Two other clients at once, with room, each add an entry; then this one writes what it kept, as it goes.
+    QScopedPointer<QProcess> second(startOtherClient(environment, othersUpdate.arg("/second")));
+    QScopedPointer<QProcess> third(startOtherClient(environment, othersUpdate.arg("/third")));
+    QVERIFY(second->waitForFinished(30000));
+    QVERIFY(third->waitForFinished(30000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(third->exitCode(), 0);
+    settings.reset();
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QStringList entries = entriesOf(file->value(key));
+    entries.sort();
+    QCOMPARE(entries, expected);
+    QCOMPARE(file->value("Bookmark").toString().size(), 2000);
+}
+
+void TestSettingsStore::unwrittenWholeValueWaitsForTheLock_data()
+{
+    QTest::addColumn<bool>("hungUntilTheStoreGoes");
+    QTest::newRow("lock free again") << false;
+    QTest::newRow("lock held until the store goes") << true;
+}
+
+void TestSettingsStore::unwrittenWholeValueWaitsForTheLock()
+{
+    QFETCH(bool, hungUntilTheStoreGoes);
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(openStore());
+    store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a0", 1}});
+    store->setValue("Bookmark", QString(2000, QLatin1Char('b')));
+    store->sync();
+    {
+        const FileSizeLimit limit(1024);
+        const StoreUpdateLock update(*store);
+        store->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a0", 1}, {"/a1", 1}});
+        store->sync();
+    }
+    QProcess other;
+    other.start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", "clientSettings.addLocalDB('/b')"});
+    QVERIFY(other.waitForFinished(30000));
+    const auto storedEntries = [&environment] { return entriesOf(storedValue(environment, "LocalDB/LocalDBPath")); };
+    {
+        // A client hung with the lock: the map cannot be made again on the stored one, and nothing is written.
+        const ForeignLock hung(environment.settingsFilePath() + ".update-lock");
+        QVERIFY(hung.held());
+        store->setValue("Talk/MicVolume", 9);
+        store->sync();
+        QVERIFY2(store->writeProblem().endsWith("which cannot be locked: another client held it for longer than "
+                                                "10000 ms"),
+                 qPrintable(store->writeProblem()));
+        QCOMPARE(storedEntries(), (QStringList{"/a0", "/b"}));
+        // Going, the store writes what it kept without the lock, as Qt would: the map made on the file as it is.
+        if (hungUntilTheStoreGoes)
+            store.reset();
+    }
+    if (store) {
+        store->sync();
+        QCOMPARE(store->writeProblem(), QString());
+    }
+    QCOMPARE(storedEntries(), (QStringList{"/a0", "/a1", "/b"}));
+    QCOMPARE(storedValue(environment, "Talk/MicVolume").toInt(), 9);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

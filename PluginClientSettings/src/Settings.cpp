@@ -1,8 +1,23 @@
 #include "Settings.h"
 
+#include "FileLock.h"
 #include "SettingsFileGate.h"
 #include "SettingsFileGuard.h"
+#include "SettingsFileOnDisk.h"
 #include "TraceLog.h"
+
+namespace {
+
+// As long as an update waits for the lock: a merge is the end of one.
+constexpr int kMergeLockWaitMs = 10000;
+
+// Whether key is removed with removed: it, or a key inside it as a group.
+bool isRemovedWith(const QString& key, const QString& removed)
+{
+    return removed.isEmpty() || key == removed || key.startsWith(removed + QLatin1Char('/'));
+}
+
+} // namespace
 
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
@@ -22,6 +37,7 @@ Settings::Settings(const SettingsFileGate& gate, QObject* parent)
 Settings::~Settings()
 {
     // Written here, checked, rather than unchecked by QSettings when it goes.
+    m_going = true;
     if (hasUnwrittenChanges())
         sync();
 }
@@ -72,8 +88,38 @@ void Settings::setValue(const QString& key, const QVariant& value)
     if (m_refusingUpdates > 0)
         return;
     checkBeforeFirstChange();
+    const QString full = fullKey(key);
+    // Set outside an update, a value replaces the whole one, as its writer means it to.
+    if (m_updates > 0)
+        noteWholeValue(key, full, value);
+    else if (!m_wholeValuesToMerge.isEmpty())
+        m_wholeValuesToMerge.remove(full);
     m_settings.setValue(key, value);
-    m_unwrittenValues.insert(fullKey(key), value);
+    m_unwrittenValues.insert(full, value);
+}
+
+void Settings::noteWholeValue(const QString& key, const QString& full, const QVariant& value)
+{
+    for (QMap<QString, WholeValueChange>* changes : {&m_wholeValuesToMerge, &m_wholeValuesOfThisUpdate}) {
+        const auto change = changes->find(full);
+        if (change != changes->end()) {
+            change->leaveAt(value);
+            return;
+        }
+    }
+    m_wholeValuesOfThisUpdate.insert(full, WholeValueChange(m_settings.value(key), value));
+}
+
+void Settings::forgetWholeValues(const QString& removed)
+{
+    if (m_wholeValuesOfThisUpdate.isEmpty() && m_wholeValuesToMerge.isEmpty())
+        return;
+    // Qt takes "group/" for the group.
+    const QString whole = removed.endsWith(QLatin1Char('/')) ? removed.chopped(1) : removed;
+    for (QMap<QString, WholeValueChange>* changes : {&m_wholeValuesOfThisUpdate, &m_wholeValuesToMerge}) {
+        for (auto change = changes->begin(); change != changes->end();)
+            change = isRemovedWith(change.key(), whole) ? changes->erase(change) : std::next(change);
+    }
 }
 
 void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
@@ -94,6 +140,7 @@ void Settings::remove(const QString& key)
     const QString removed = fullKey(key);
     m_unwrittenValues.remove(removed);
     m_unwrittenRemovals.append(removed);
+    forgetWholeValues(removed);
 }
 
 bool Settings::holdsAnythingAt(const QString& key)
@@ -126,6 +173,18 @@ void Settings::beginRefusingChanges(const QString& why)
 }
 
 void Settings::endRefusingChanges() { --m_refusingUpdates; }
+
+void Settings::beginUpdate() { ++m_updates; }
+
+void Settings::endUpdate()
+{
+    if (--m_updates > 0)
+        return;
+    // What the update could not write was read under a lock no longer held: it is made again on the value
+    // stored by the time it is written.
+    m_wholeValuesToMerge.insert(m_wholeValuesOfThisUpdate);
+    m_wholeValuesOfThisUpdate.clear();
+}
 
 void Settings::checkBeforeFirstChange()
 {
@@ -170,6 +229,48 @@ void Settings::writeAtTopLevel()
 {
     // This write's outcome is what writeProblem() tells from now on.
     m_refusedUpdate.clear();
+    if (m_wholeValuesToMerge.isEmpty()) {
+        writeChanges();
+        return;
+    }
+    // Held from the read of the stored values to the write: no other client's update comes in between. After one
+    // wait in vain later merges only try, as writes do: each would stop the client as long again. When the store
+    // goes, what it kept is written without the lock if need be, as its other changes are: a whole value is made
+    // on the file as it is then, not written as it was left long before.
+    const FileLock lock(updateLockFileName(), m_mergeLockRefused && !m_going ? 0 : kMergeLockWaitMs);
+    m_mergeLockRefused = lock.state() == FileLock::State::Refused;
+    if (m_mergeLockRefused && !m_going) {
+        refuseMerge(QStringLiteral("locked: ") + lock.problem());
+        return;
+    }
+    const SettingsFileOnDisk stored(fileName(), m_settings.format(), m_settings.iniCodec());
+    if (!stored.isRead()) {
+        refuseMerge(QStringLiteral("read"));
+        return;
+    }
+    mergeWholeValues(stored);
+    writeChanges();
+}
+
+void Settings::refuseMerge(const QString& why)
+{
+    const QString failure =
+        QStringLiteral("cannot be written: an update is to be made again on the stored file, which cannot be ") + why;
+    m_refusedUpdate = fileName() + QLatin1Char(' ') + failure;
+    traceUnwritten(failure);
+}
+
+void Settings::mergeWholeValues(const SettingsFileOnDisk& stored)
+{
+    for (auto change = m_wholeValuesToMerge.constBegin(); change != m_wholeValuesToMerge.constEnd(); ++change) {
+        const QVariant merged = change->appliedTo(stored.value(change.key()));
+        m_settings.setValue(change.key(), merged);
+        m_unwrittenValues.insert(change.key(), merged);
+    }
+}
+
+void Settings::writeChanges()
+{
     // Qt forgets the changes of a write it believes complete: set them again after one that was cut short.
     if (m_lastWriteFailed)
         reapplyUnwritten();
@@ -179,6 +280,8 @@ void Settings::writeAtTopLevel()
         return;
     m_unwrittenValues.clear();
     m_unwrittenRemovals.clear();
+    m_wholeValuesOfThisUpdate.clear();
+    m_wholeValuesToMerge.clear();
 }
 
 void Settings::reapplyUnwritten()
@@ -191,9 +294,14 @@ void Settings::reapplyUnwritten()
 
 void Settings::reportWriteProblem() const
 {
-    if (!m_lastWriteFailed || !TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+    if (m_lastWriteFailed && m_refusedUpdate.isEmpty())
+        traceUnwritten(m_settings.writeFailure());
+}
+
+void Settings::traceUnwritten(const QString& failure) const
+{
+    if (!TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
         return;
     TraceLog::writeAccepted("Settings::sync, settings file (%s) %s; the changes stay in memory for the next sync.",
-                            m_settings.fileName().toLocal8Bit().constData(),
-                            m_settings.writeFailure().toLocal8Bit().constData());
+                            m_settings.fileName().toLocal8Bit().constData(), failure.toLocal8Bit().constData());
 }

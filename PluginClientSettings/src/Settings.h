@@ -3,17 +3,23 @@
 #include "AdmittedFiles.h"
 #include "CheckedSettingsFile.h"
 #include "ISettings.h"
+#include "WholeValueChange.h"
 
 #include <QStringList>
 #include <QVariantMap>
 
 class SettingsFileGate;
+class SettingsFileOnDisk;
 
 // The plug-in's settings store: every operation goes to one QSettings, so the
 // file has Qt's INI layout and value encoding. A damaged file is copied aside
 // before anything of it can be lost, and every write is checked: one the disk
 // cut short (full disk, file-size limit) is undone, the previous file stays and
-// the changes stay in memory, to be written by the next sync.
+// the changes stay in memory, to be written by the next sync. A whole value an
+// update set but could not write is kept as that update's change: a later sync
+// makes the change on the value stored then, under the update lock, so that
+// what other clients stored meanwhile stays. Without the lock it waits; only a
+// store that goes writes it without the lock, as it writes its plain values then.
 class Settings : public ISettings
 {
 public:
@@ -45,6 +51,9 @@ public:
     // that may be older than the file's. writeProblem() tells why until the next whole write.
     void beginRefusingChanges(const QString& why);
     void endRefusingChanges();
+    // While an update holds the lock, each value it sets is a whole value read under that lock.
+    void beginUpdate();
+    void endUpdate();
 
 private:
     Settings(const SettingsFileGate& gate, QObject* parent);
@@ -57,9 +66,16 @@ private:
     // Closes the open groups, answering the prefix of each, outermost first; reenterGroups opens them again.
     QStringList leaveGroups();
     void reenterGroups(const QStringList& prefixes);
+    // Keeps what the current update does to the value at key (full: its name at the top level).
+    void noteWholeValue(const QString& key, const QString& full, const QVariant& value);
+    void forgetWholeValues(const QString& removed);
     void writeAtTopLevel();
+    void refuseMerge(const QString& why);
+    void mergeWholeValues(const SettingsFileOnDisk& stored);
+    void writeChanges();
     void reapplyUnwritten();
     void reportWriteProblem() const;
+    void traceUnwritten(const QString& failure) const;
 
     CheckedSettingsFile m_settings;
     AdmittedFiles m_admitted;
@@ -67,9 +83,16 @@ private:
     int m_groupDepth = 0;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
+    bool m_going = false;
+    bool m_mergeLockRefused = false;
     int m_refusingUpdates = 0;
+    int m_updates = 0;
     QString m_refusedUpdate;
     // What changed since the file last took a complete write.
     QVariantMap m_unwrittenValues;
     QStringList m_unwrittenRemovals;
+    // The whole values set under the lock the current update holds, and those of updates that ended
+    // unwritten: these are made again on the stored value before they are written.
+    QMap<QString, WholeValueChange> m_wholeValuesOfThisUpdate;
+    QMap<QString, WholeValueChange> m_wholeValuesToMerge;
 };

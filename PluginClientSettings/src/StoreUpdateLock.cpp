@@ -2,22 +2,13 @@
 
 #include "FileLock.h"
 #include "Settings.h"
+#include "SettingsFileOnDisk.h"
 #include "TraceLog.h"
-
-#include <QFileInfo>
 
 namespace {
 
 // Long enough for many other clients' whole writes on a loaded machine.
 constexpr int kWaitMs = 10000;
-
-// Qt reads a file it cannot reach as empty: a whole value built on that would replace the stored one once the
-// file is back.
-bool fileIsReachable(const QString& fileName)
-{
-    const QFileInfo file(fileName);
-    return QFileInfo(file.absolutePath()).isDir() && (!file.exists() || file.isReadable());
-}
 
 void traceUpdate(const Settings& settings, const QString& problem, const char* outcome)
 {
@@ -36,12 +27,19 @@ StoreUpdateLock::StoreUpdateLock(ISettings& store)
     store.sync();
     if (settings && held())
         checkRead(*settings);
+    // Begun after the sync, which makes again on the stored file what earlier updates could not write.
+    if (settings && held()) {
+        m_updatedStore = settings;
+        settings->beginUpdate();
+    }
 }
 
 StoreUpdateLock::~StoreUpdateLock()
 {
     if (m_refusingStore)
         m_refusingStore->endRefusingChanges();
+    if (m_updatedStore)
+        m_updatedStore->endUpdate();
 }
 
 bool StoreUpdateLock::held() const { return !m_refusingStore; }
@@ -55,8 +53,9 @@ void StoreUpdateLock::lock(Settings& settings)
 
 void StoreUpdateLock::checkRead(Settings& settings)
 {
-    // Judged after the read: the folder may go while the update waits for the lock.
-    if (!fileIsReachable(settings.fileName())) {
+    // Judged after the read: the folder may go while the update waits for the lock. Qt reads a file it cannot
+    // reach as empty: a whole value built on that would replace the stored one once the file is back.
+    if (!SettingsFileOnDisk::isReachable(settings.fileName())) {
         refuse(settings, QStringLiteral("cannot be read"));
         return;
     }

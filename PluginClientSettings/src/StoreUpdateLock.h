@@ -11,7 +11,9 @@ class Settings;
 // Held around a read-modify-write of one whole stored value (a map of hosts, a
 // list of devices): other clients of the same settings file wait their turn, and
 // the store is synchronised first, so that the value read is the latest and no
-// other client's entry is overwritten with an older copy. Nested updates of the
+// other client's entry is overwritten with an older copy. While it is held, the
+// plug-in's own store takes each value set as such a whole value: one whose
+// write fails is kept as the update's change (see Settings). Nested updates of the
 // same file in this process share the lock. Stores other than the plug-in's own
 // file store are only synchronised.
 //
@@ -40,5 +42,6 @@ private:
     void refuse(Settings& settings, const QString& problem);
 
     Settings* m_refusingStore = nullptr;
+    Settings* m_updatedStore = nullptr;
     std::unique_ptr<FileLock> m_lock;
 };
