@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <initializer_list>
 
 // A few bytes that end a run of text: looked up one at a time, or searched for
@@ -13,6 +15,8 @@ public:
     bool contains(char ch) const { return m_contains[static_cast<unsigned char>(ch)]; }
     // The first position from from on, before to, whose byte is in the set; to when there is none.
     int findFirst(const char* bytes, int from, int to) const;
+    // How many of the size bytes are in the set.
+    qint64 count(const char* bytes, int size) const;
 
 private:
     static constexpr int kMostMembers = 8;

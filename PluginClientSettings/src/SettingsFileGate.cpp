@@ -1,5 +1,6 @@
 #include "SettingsFileGate.h"
 
+#include "ByteSet.h"
 #include "IniFileScan.h"
 #include "SettingsFileGuard.h"
 #include "TraceLog.h"
@@ -15,10 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#endif
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -39,7 +36,7 @@ constexpr int kMostKeysNamed = 10;
 constexpr qint64 kLargestFileSize = 12 * 1024 * 1024;
 constexpr qint64 kMostEntries = 128 * 1024;
 
-enum class FileRead { Read, Unreadable, NotRegular, TooLarge };
+enum class FileRead { Read, Unreadable, NotRegular, TooLarge, CutOff };
 
 #if defined(Q_OS_UNIX)
 // The bytes from descriptor to its end, read straight into content: sized once from the size the
@@ -57,8 +54,9 @@ FileRead readToEnd(int descriptor, qint64 openedSize, QByteArray* content)
         const ssize_t got = ::read(descriptor, content->data() + filled, static_cast<size_t>(content->size() - filled));
         if (got == 0)
             break;
+        // Qt may read at a later try what this one could not: the file is not let through unread.
         if (got < 0 && errno != EINTR)
-            return FileRead::Unreadable;
+            return FileRead::CutOff;
         filled += std::max<ssize_t>(got, 0);
     }
     content->resize(static_cast<int>(filled));
@@ -121,37 +119,13 @@ bool holds(const char* bytes, size_t size, char wanted) { return std::memchr(byt
 // or an escape can make one.
 bool mayHoldSerialisedValues(const char* bytes, size_t size) { return holds(bytes, size, '@') || holds(bytes, size, '\\'); }
 
-// How many '=' and ',' bytes content holds, sixteen bytes at a time where the processor can.
-qint64 entryMarks(const QByteArray& content)
-{
-    const char* at = content.constData();
-    const char* const end = at + content.size();
-    qint64 marks = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i comma = _mm_set1_epi8(',');
-    // A byte counter per lane, summed before it can overflow.
-    constexpr ptrdiff_t kMostBlocksPerSum = 255;
-    while (end - at >= 16) {
-        const char* const sumAt = at + 16 * std::min((end - at) / 16, kMostBlocksPerSum);
-        __m128i counts = _mm_setzero_si128();
-        for (; at != sumAt; at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            // A match is all ones, minus one as a byte.
-            counts = _mm_sub_epi8(counts, _mm_or_si128(_mm_cmpeq_epi8(bytes, equals), _mm_cmpeq_epi8(bytes, comma)));
-        }
-        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        marks += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-    }
-#endif
-    for (; at != end; ++at)
-        marks += *at == '=' || *at == ',';
-    return marks;
-}
-
 // Every key Qt keeps has its '=' and every further element of a list its ',': an upper bound that needs
 // no parse, which would itself cost memory for every element.
-bool mayHoldTooManyEntries(const QByteArray& content) { return entryMarks(content) > kMostEntries; }
+bool mayHoldTooManyEntries(const QByteArray& content)
+{
+    static const ByteSet entryMarks{'=', ','};
+    return entryMarks.count(content.constData(), content.size()) > kMostEntries;
+}
 
 // Qt decodes a file as UTF-8 once any file the same QSettings reads starts with a byte-order
 // mark, and a file's sections are parsed once for every QSettings that reads it: the same
@@ -340,6 +314,11 @@ bool SettingsFileGate::admit(const QString& fileName)
         return true;
     case FileRead::NotRegular:
         trace(QStringLiteral("(%1) is not a regular file; it is not opened, its settings read as absent and "
+                             "nothing is written to it.")
+                  .arg(fileName));
+        return false;
+    case FileRead::CutOff:
+        trace(QStringLiteral("(%1) could not be read to its end; it is not read, its settings read as absent and "
                              "nothing is written to it.")
                   .arg(fileName));
         return false;
