@@ -46,27 +46,22 @@ QString writtenFileName(const QString& fileName)
     return file.isSymLink() ? fileName : file.filePath();
 }
 
-// A second name for the file's content; costs no space, so it works on a full disk.
-bool hardLink(const QString& target, const QString& link)
+// A second name for the file's content where none is there yet; costs no space, so it works on a full disk.
+bool linkAnew(const QString& target, const QString& link)
 {
 #if defined(Q_OS_WIN)
-    QFile::remove(link);
     return CreateHardLinkW(reinterpret_cast<const wchar_t*>(link.utf16()),
                            reinterpret_cast<const wchar_t*>(target.utf16()), nullptr);
 #else
-    const QByteArray targetPath = QFile::encodeName(target);
-    const QByteArray linkPath = QFile::encodeName(link);
-    if (::link(targetPath.constData(), linkPath.constData()) == 0)
-        return true;
-    return errno == EEXIST && ::unlink(linkPath.constData()) == 0 &&
-           ::link(targetPath.constData(), linkPath.constData()) == 0;
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 #endif
 }
 
 // Where the file system has no second names, a copy serves.
 bool keepUnderSecondName(const QString& target, const QString& link)
 {
-    return hardLink(target, link) || (QFile::remove(link), QFile::copy(target, link));
+    QFile::remove(link);
+    return linkAnew(target, link) || QFile::copy(target, link);
 }
 
 // Replaces target, as rename(2) does; QFile::rename refuses an existing target.
@@ -175,43 +170,6 @@ bool isWholeWriteAfter(const QString& fileName, qint64 size, const QString& earl
 
 } // namespace
 
-// Enough of a file's identity to tell whether a write replaced it.
-struct CheckedSettingsFile::FileState
-{
-    bool exists = false;
-    qint64 size = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 modified = 0;
-
-    static FileState of(const QString& fileName)
-    {
-        FileState state;
-#if defined(Q_OS_WIN)
-        const QFileInfo info(fileName);
-        state.exists = info.isFile();
-        state.size = info.size();
-        state.modified = info.lastModified().toMSecsSinceEpoch();
-#else
-        struct stat status {};
-        if (::stat(QFile::encodeName(fileName).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-            return state;
-        state.exists = true;
-        state.size = status.st_size;
-        state.device = status.st_dev;
-        state.inode = status.st_ino;
-        state.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-#endif
-        return state;
-    }
-
-    bool operator==(const FileState& other) const
-    {
-        return exists == other.exists && size == other.size && device == other.device && inode == other.inode &&
-               modified == other.modified;
-    }
-};
-
 CheckedSettingsFile::CheckedSettingsFile(Format format, Scope scope, const QString& organization,
                                          const QString& application, QObject* parent)
     : QSettings(format, scope, organization, application, parent)
@@ -247,13 +205,11 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refu
         return Outcome::NotWritten;
     }
     const QString previous = name + kPreviousSuffix;
-    if (QFileInfo::exists(previous))
-        recoverFromPrevious(name);
-    const FileState before = FileState::of(name);
-    const bool keptPrevious = before.exists && keepUnderSecondName(name, previous);
+    FileIdentity before = FileIdentity::of(name);
+    const bool keptPrevious = keepPrevious(name, previous, &before);
     sync();
-    const FileState written = FileState::of(name);
-    if (!written.exists || written == before) {
+    const FileIdentity written = FileIdentity::of(name);
+    if (!written.regular || written.holdsTheSameAs(before)) {
         if (keptPrevious)
             QFile::remove(previous);
         m_writeFailure = QStringLiteral("cannot be written: %1").arg(whyNotWritten());
@@ -263,6 +219,7 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refu
         if (keptPrevious)
             QFile::remove(previous);
         m_writeFailure.clear();
+        m_written = written;
         if (lock.state() != FileLock::State::Held)
             traceWrittenWithoutLock(lock.problem());
         return Outcome::Written;
@@ -270,9 +227,20 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refu
     m_writeFailure = QStringLiteral("could not be written completely: %1").arg(whyCutShort(written));
     if (keptPrevious)
         replaceFile(previous, name);
-    else if (!before.exists)
+    else if (!before.regular)
         QFile::remove(name);
     return Outcome::CutShort;
+}
+
+bool CheckedSettingsFile::keepPrevious(const QString& name, const QString& previous, FileIdentity* before)
+{
+    // Mostly there is no previous file, and the link made anew shows it.
+    if (before->regular && linkAnew(name, previous))
+        return true;
+    // One there was left by a writer that stopped.
+    if (QFileInfo::exists(previous) && recoverFromPrevious(name))
+        *before = FileIdentity::of(name);
+    return before->regular && keepUnderSecondName(name, previous);
 }
 
 QString CheckedSettingsFile::writeProblem() const
@@ -281,6 +249,8 @@ QString CheckedSettingsFile::writeProblem() const
 }
 
 QString CheckedSettingsFile::writeFailure() const { return m_writeFailure; }
+
+const FileIdentity& CheckedSettingsFile::writtenIdentity() const { return m_written; }
 
 QString CheckedSettingsFile::updateLockFileName() const { return fileName() + kUpdateLockSuffix; }
 
@@ -315,11 +285,11 @@ bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)
 {
     // Called with the lock held: the writer that kept this previous file has stopped.
     const QString previous = fileName + kPreviousSuffix;
-    const FileState kept = FileState::of(previous);
-    if (!kept.exists)
+    const FileIdentity kept = FileIdentity::of(previous);
+    if (!kept.regular)
         return false;
-    const FileState current = FileState::of(fileName);
-    if (current == kept || (current.exists && isWholeWriteAfter(fileName, current.size, previous))) {
+    const FileIdentity current = FileIdentity::of(fileName);
+    if (current.holdsTheSameAs(kept) || (current.regular && isWholeWriteAfter(fileName, current.size, previous))) {
         QFile::remove(previous);
         return false;
     }
@@ -332,7 +302,7 @@ bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)
     return true;
 }
 
-bool CheckedSettingsFile::isWhole(const FileState& written)
+bool CheckedSettingsFile::isWhole(const FileIdentity& written)
 {
     // Qt ends every line it writes, the last one too: a file cut short mostly ends inside a line...
     if (written.size > 0 && !endsWithLineEnd(fileName(), written.size))
@@ -343,7 +313,7 @@ bool CheckedSettingsFile::isWhole(const FileState& written)
     return holdsEveryKey();
 }
 
-bool CheckedSettingsFile::mayHaveBeenCutShort(const FileState& written) const
+bool CheckedSettingsFile::mayHaveBeenCutShort(const FileIdentity& written) const
 {
     return fileSizeLimitReached(written.size) || diskNearlyFull(QFileInfo(fileName()).absolutePath());
 }
@@ -372,7 +342,7 @@ QString CheckedSettingsFile::whyNotWritten() const
     return QStringLiteral("the write failed");
 }
 
-QString CheckedSettingsFile::whyCutShort(const FileState& written) const
+QString CheckedSettingsFile::whyCutShort(const FileIdentity& written) const
 {
     if (fileSizeLimitReached(written.size))
         return QStringLiteral("the file-size limit of %1 bytes was reached").arg(fileSizeLimit());

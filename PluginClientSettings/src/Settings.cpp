@@ -14,8 +14,8 @@ Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QStri
 }
 
 Settings::Settings(const SettingsFileGate& gate, QObject* parent)
-    : m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
-    , m_admitted(m_settings)
+    : m_admitted(gate)
+    , m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
 {
 }
 
@@ -42,11 +42,16 @@ void Settings::endGroup()
 void Settings::sync()
 {
     // Qt reads again what other clients wrote, which may be what the gate keeps out; the changes then wait.
-    if (!m_admitted.admitChanged())
+    const AdmittedFiles::Change change = m_admitted.admitChanged();
+    if (change == AdmittedFiles::Change::Refused)
         return;
-    // Without changes of its own Qt only reads what other clients wrote.
+    // Without changes of its own Qt only reads what other clients wrote, and finds nothing where no file changed.
     if (!hasUnwrittenChanges()) {
-        m_settings.sync();
+        if (change == AdmittedFiles::Change::Admitted || m_qtHoldsOwnChanges) {
+            m_settings.sync();
+            m_admitted.noteRead();
+            m_qtHoldsOwnChanges = false;
+        }
         return;
     }
     // An update without the lock writes nothing, and does not wait for the lock once more.
@@ -55,7 +60,6 @@ void Settings::sync()
     // The changes are set again, and the file's keys counted, outside any open group.
     const QStringList groups = leaveGroups();
     writeAtTopLevel();
-    m_admitted.noteCurrent();
     reenterGroups(groups);
     reportWriteProblem();
 }
@@ -78,7 +82,12 @@ void Settings::setValue(const QString& key, const QVariant& value)
 
 void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
 
-void Settings::beginWriteArray(const QString& prefix, int size) { m_settings.beginWriteArray(prefix, size); }
+void Settings::beginWriteArray(const QString& prefix, int size)
+{
+    m_settings.beginWriteArray(prefix, size);
+    // Qt stores the array's size itself.
+    m_qtHoldsOwnChanges = true;
+}
 
 int Settings::beginReadArray(const QString& prefix) { return m_settings.beginReadArray(prefix); }
 
@@ -177,6 +186,8 @@ void Settings::writeAtTopLevel()
     m_lastWriteFailed = outcome != CheckedSettingsFile::Outcome::Written;
     if (m_lastWriteFailed)
         return;
+    m_admitted.noteWritten(m_settings.writtenIdentity());
+    m_qtHoldsOwnChanges = false;
     m_unwrittenValues.clear();
     m_unwrittenRemovals.clear();
 }

@@ -61,12 +61,15 @@ private:
     void reapplyUnwritten();
     void reportWriteProblem() const;
 
-    CheckedSettingsFile m_settings;
+    // Looked at before Qt reads the files.
     AdmittedFiles m_admitted;
+    CheckedSettingsFile m_settings;
     // Counted, not named: a read inside a group costs no list entry. Named on a sync's way out.
     int m_groupDepth = 0;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
+    // Changes Qt made itself, not among the unwritten ones below: it writes them at its next sync.
+    bool m_qtHoldsOwnChanges = false;
     int m_refusingUpdates = 0;
     QString m_refusedUpdate;
     // What changed since the file last took a complete write.
