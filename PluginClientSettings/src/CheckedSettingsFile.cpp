@@ -40,6 +40,12 @@ constexpr qint64 kNearlyFullBytes = 64 * 1024 * 1024;
 // kept, checked and put back there.
 QString writtenFileName(const QString& fileName)
 {
+#if !defined(Q_OS_WIN)
+    // Mostly it is no link: one look, once for every write, without QFileInfo's.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return fileName;
+#endif
     QFileInfo file(fileName);
     for (int depth = 1; depth < kLinkDepth && file.isSymLink(); ++depth)
         file.setFile(file.symLinkTarget());
@@ -72,23 +78,6 @@ bool replaceFile(const QString& source, const QString& target)
                        reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_REPLACE_EXISTING);
 #else
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-#endif
-}
-
-bool endsWithLineEnd(const QString& fileName, qint64 size)
-{
-    char last = 0;
-#if defined(Q_OS_WIN)
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && file.seek(size - 1) && file.getChar(&last) && last == '\n';
-#else
-    // Once for every write: without QFile's own checks.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool read = ::pread(fd, &last, 1, off_t(size - 1)) == 1;
-    ::close(fd);
-    return read && last == '\n';
 #endif
 }
 
@@ -132,6 +121,13 @@ bool fileSizeLimitReached(qint64 size)
     return limit >= 0 && size >= limit;
 }
 
+#if !defined(Q_OS_WIN)
+bool isNearlyFull(int looked, const struct statvfs& disk)
+{
+    return looked != 0 || quint64(disk.f_bavail) * disk.f_frsize < quint64(kNearlyFullBytes);
+}
+#endif
+
 bool diskNearlyFull(const QString& folder)
 {
 #if defined(Q_OS_WIN)
@@ -140,9 +136,37 @@ bool diskNearlyFull(const QString& folder)
            available.QuadPart < quint64(kNearlyFullBytes);
 #else
     struct statvfs disk {};
-    return statvfs(QFile::encodeName(folder).constData(), &disk) != 0 ||
-           quint64(disk.f_bavail) * disk.f_frsize < quint64(kNearlyFullBytes);
+    return isNearlyFull(statvfs(QFile::encodeName(folder).constData(), &disk), disk);
 #endif
+}
+
+// What the end of a written file tells: whether it ends its last line, and whether its disk is nearly full, so
+// that the write may have been cut at a line's end.
+struct WrittenEnd
+{
+    bool endsWithLineEnd = false;
+    bool diskNearlyFull = true;
+};
+
+WrittenEnd endOfWritten(const QString& fileName, qint64 size)
+{
+    WrittenEnd end;
+    char last = 0;
+#if defined(Q_OS_WIN)
+    QFile file(fileName);
+    end.endsWithLineEnd = file.open(QIODevice::ReadOnly) && file.seek(size - 1) && file.getChar(&last) && last == '\n';
+    end.diskNearlyFull = diskNearlyFull(QFileInfo(fileName).absolutePath());
+#else
+    // Once for every write: one opening, without QFile's own checks.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return end;
+    end.endsWithLineEnd = ::pread(fd, &last, 1, off_t(size - 1)) == 1 && last == '\n';
+    struct statvfs disk {};
+    end.diskNearlyFull = isNearlyFull(::fstatvfs(fd, &disk), disk);
+    ::close(fd);
+#endif
+    return end;
 }
 
 // The keys of a file Qt wrote, as written: "[section]" and "key=" text. Read from the file itself, not through a
@@ -165,7 +189,7 @@ QSet<QByteArray> writtenKeysOf(const QString& fileName)
 // of the file before it. A write that removed keys is undone with the torn ones: only a write known whole is kept.
 bool isWholeWriteAfter(const QString& fileName, qint64 size, const QString& earlier)
 {
-    return (size == 0 || endsWithLineEnd(fileName, size)) && writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
+    return (size == 0 || endOfWritten(fileName, size).endsWithLineEnd) && writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
 }
 
 } // namespace
@@ -304,18 +328,14 @@ bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)
 
 bool CheckedSettingsFile::isWhole(const FileIdentity& written)
 {
+    if (written.size == 0)
+        return holdsEveryKey();
     // Qt ends every line it writes, the last one too: a file cut short mostly ends inside a line...
-    if (written.size > 0 && !endsWithLineEnd(fileName(), written.size))
+    const WrittenEnd end = endOfWritten(fileName(), written.size);
+    if (!end.endsWithLineEnd)
         return false;
     // ...and can be cut at a line's end only where the disk or the file-size limit could have stopped it.
-    if (written.size > 0 && !mayHaveBeenCutShort(written))
-        return true;
-    return holdsEveryKey();
-}
-
-bool CheckedSettingsFile::mayHaveBeenCutShort(const FileIdentity& written) const
-{
-    return fileSizeLimitReached(written.size) || diskNearlyFull(QFileInfo(fileName()).absolutePath());
+    return (!end.diskNearlyFull && !fileSizeLimitReached(written.size)) || holdsEveryKey();
 }
 
 bool CheckedSettingsFile::holdsEveryKey()

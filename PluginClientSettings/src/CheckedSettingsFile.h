@@ -65,7 +65,6 @@ private:
     void traceWrittenWithoutLock(const QString& problem) const;
     static bool recoverFromPrevious(const QString& fileName);
     bool isWhole(const FileIdentity& written);
-    bool mayHaveBeenCutShort(const FileIdentity& written) const;
     bool holdsEveryKey();
     QString whyNotWritten() const;
     QString whyCutShort(const FileIdentity& written) const;
