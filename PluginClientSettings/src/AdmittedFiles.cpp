@@ -16,6 +16,8 @@ AdmittedFiles::AdmittedFiles(const SettingsFileGate& gate)
 
 AdmittedFiles::Change AdmittedFiles::admitChanged()
 {
+    if (m_files.isEmpty())
+        return Change::ToRead;
     for (File& file : m_files) {
         if (FileIdentity::ofEncoded(file.encodedName) == file.seen)
             continue;
@@ -25,7 +27,7 @@ AdmittedFiles::Change AdmittedFiles::admitChanged()
         file.seen = FileIdentity::ofEncoded(file.encodedName);
         m_admittedUnread = true;
     }
-    return m_admittedUnread ? Change::Admitted : Change::None;
+    return m_admittedUnread ? Change::ToRead : Change::None;
 }
 
 void AdmittedFiles::noteRead() { m_admittedUnread = false; }

@@ -18,10 +18,11 @@ class AdmittedFiles
 {
 public:
     enum class Change {
-        // Every file is as Qt last read or wrote it.
+        // Every file is as Qt last read or wrote it: a sync finds nothing to read.
         None,
-        // A file changed, and every changed one has passed the gate since Qt last read them.
-        Admitted,
+        // Qt has to read again: a file changed, and every changed one has passed the gate since Qt last read
+        // them; always where Qt reads no file (the registry, property lists).
+        ToRead,
         // One cannot be read safely, and the sync must not run.
         Refused,
     };

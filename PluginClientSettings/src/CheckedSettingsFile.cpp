@@ -189,7 +189,8 @@ QSet<QByteArray> writtenKeysOf(const QString& fileName)
 // of the file before it. A write that removed keys is undone with the torn ones: only a write known whole is kept.
 bool isWholeWriteAfter(const QString& fileName, qint64 size, const QString& earlier)
 {
-    return (size == 0 || endOfWritten(fileName, size).endsWithLineEnd) && writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
+    return (size == 0 || endOfWritten(fileName, size).endsWithLineEnd) &&
+           writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
 }
 
 } // namespace

@@ -55,8 +55,8 @@ FileIdentity FileIdentity::ofEncoded(const QByteArray& file)
 
 bool FileIdentity::holdsTheSameAs(const FileIdentity& other) const
 {
-    return exists == other.exists && regular == other.regular && size == other.size &&
-           modifiedNs == other.modifiedNs && device == other.device && inode == other.inode;
+    return exists == other.exists && regular == other.regular && size == other.size && modifiedNs == other.modifiedNs &&
+           device == other.device && inode == other.inode;
 }
 
 bool FileIdentity::operator==(const FileIdentity& other) const

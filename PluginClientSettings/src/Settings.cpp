@@ -47,7 +47,7 @@ void Settings::sync()
         return;
     // Without changes of its own Qt only reads what other clients wrote, and finds nothing where no file changed.
     if (!hasUnwrittenChanges()) {
-        if (change == AdmittedFiles::Change::Admitted || m_qtHoldsOwnChanges) {
+        if (change == AdmittedFiles::Change::ToRead || m_qtHoldsOwnChanges) {
             m_settings.sync();
             m_admitted.noteRead();
             m_qtHoldsOwnChanges = false;
