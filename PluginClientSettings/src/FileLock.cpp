@@ -34,7 +34,10 @@ const Handle kNoHandle = INVALID_HANDLE_VALUE;
 
 QString systemError() { return QString::fromStdString(std::system_category().message(int(GetLastError()))); }
 
-// Without a cheap look at which file a name stands for, the lock file is opened anew for every holding.
+// A lock file held open keeps other clients from opening it anew once it is removed: it is closed after every
+// holding.
+constexpr bool kKeptOpenBetweenHoldings = false;
+
 struct FileKey
 {
 };
@@ -93,6 +96,8 @@ bool isRegularOrAbsent(const QByteArray& path)
     struct stat status {};
     return ::stat(path.constData(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
 }
+
+constexpr bool kKeptOpenBetweenHoldings = true;
 
 // Which file an open lock file is, to tell later whether it is still the one at its name.
 struct FileKey
@@ -182,8 +187,8 @@ void closeKeptOpenInChild();
 void forgetKeptOpenInChildren() { pthread_atfork(nullptr, nullptr, &closeKeptOpenInChild); }
 #endif
 
-// Between holdings a lock file stays open, without its lock, so that taking the lock again costs one look at its
-// name; a folder locked in its place is closed, which releases it.
+// Between holdings a lock file may stay open, without its lock, so that taking the lock again costs one look at
+// its name; a folder locked in its place is closed, which releases it.
 struct Holding
 {
     Handle handle = kNoHandle;
@@ -266,7 +271,7 @@ FileLock::~FileLock()
     Holding& holding = holdings()[m_lockFileName];
     if (--holding.holders > 0)
         return;
-    if (holding.onFolder) {
+    if (holding.onFolder || !kKeptOpenBetweenHoldings) {
         closeFile(holding.handle);
         holdings().remove(m_lockFileName);
         return;
