@@ -35,6 +35,8 @@ private slots:
     void lockFileThatIsNoRegularFileIsNeverOpened();
     void lockFileThatIsNoRegularFileStillExcludes_data();
     void lockFileThatIsNoRegularFileStillExcludes();
+    void lockFileKeptOpenStillExcludes_data();
+    void lockFileKeptOpenStillExcludes();
 };
 
 namespace {
@@ -362,6 +364,35 @@ void TestConcurrency::lockFileThatIsNoRegularFileStillExcludes()
         QCOMPARE(other.tryLock(), FileLock::State::Refused);
     }
     QCOMPARE(OtherClient(lockFile).tryLock(), FileLock::State::Held);
+}
+
+void TestConcurrency::lockFileKeptOpenStillExcludes_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::newRow("other client forked since") << "nothing";
+    QTest::newRow("lock file replaced since") << "replaced";
+    QTest::newRow("lock file removed since") << "removed";
+}
+
+// A lock file stays open between holdings. A child forked since shares it, and a lock taken through a shared one
+// excludes neither; one no longer at the lock file's name excludes none of the clients that lock the file there now.
+void TestConcurrency::lockFileKeptOpenStillExcludes()
+{
+    QFETCH(QString, since);
+    TestEnvironment environment;
+    const QByteArray lockFile = QFile::encodeName(environment.settingsFilePath() + ".update-lock");
+    QCOMPARE(FileLock(QFile::decodeName(lockFile), 0).state(), FileLock::State::Held);
+    if (since == "replaced") {
+        QFile replacement(QFile::decodeName(lockFile + ".new"));
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        QCOMPARE(::rename(replacement.fileName().toLocal8Bit().constData(), lockFile.constData()), 0);
+    } else if (since == "removed") {
+        QCOMPARE(::unlink(lockFile.constData()), 0);
+    }
+    OtherClient other(lockFile);
+    const FileLock held(QFile::decodeName(lockFile), 0);
+    QCOMPARE(held.state(), FileLock::State::Held);
+    QCOMPARE(other.tryLock(), FileLock::State::Refused);
 }
 
 // The settings object's whole-value operations answer the refused update as a failure and announce no change.

@@ -28,6 +28,7 @@ private slots:
     void syncInsideGroupsKeepsThemOpen_data();
     void syncInsideGroupsKeepsThemOpen();
     void missingKeyAnswersTheDefault();
+    void arraySizeIsWrittenAtTheNextSync();
     void removalsWriteWhatTheyFind_data();
     void removalsWriteWhatTheyFind();
     void unwritableFileIsTraced();
@@ -174,6 +175,18 @@ void TestSettingsStore::syncInsideGroupsKeepsThemOpen()
     QCOMPARE(file->value(prefix + "Before").toInt(), 1);
     QCOMPARE(file->value(prefix + "After").toInt(), 2);
     QCOMPARE(file->value(prefixAfterOneEnd + "Outside").toInt(), 3);
+}
+
+// Qt stores an array's size itself, past the store's own record of changes; a sync with nothing else to write
+// must still write it.
+void TestSettingsStore::arraySizeIsWrittenAtTheNextSync()
+{
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(openStore());
+    store->beginWriteArray("Cameras", 3);
+    store->endArray();
+    store->sync();
+    QVERIFY(contentOf(environment.settingsFilePath()).contains("[Cameras]\nsize=3\n"));
 }
 
 void TestSettingsStore::missingKeyAnswersTheDefault()

@@ -2,30 +2,39 @@
 
 #include "SettingsFileGate.h"
 
-AdmittedFiles::AdmittedFiles(const QSettings& settings)
-    : m_files(SettingsFileGate::filesQtReads(settings.format(), settings.organizationName(),
-                                             settings.applicationName()))
-{
-    // The gate has just let them through, before the settings were opened.
-    noteCurrent();
-}
+#include <QFile>
 
-bool AdmittedFiles::admitChanged()
+AdmittedFiles::AdmittedFiles(const SettingsFileGate& gate)
 {
-    for (int i = 0; i < m_files.size(); ++i) {
-        if (FileIdentity::of(m_files.at(i)) == m_seen.at(i))
-            continue;
-        if (!SettingsFileGate::admit(m_files.at(i)))
-            return false;
-        // The gate may have rewritten it.
-        m_seen[i] = FileIdentity::of(m_files.at(i));
+    // The gate has just let them through.
+    const QStringList files = SettingsFileGate::filesQtReads(gate.format(), gate.organization(), gate.application());
+    for (const QString& name : files) {
+        const QByteArray encodedName = QFile::encodeName(name);
+        m_files.append({name, encodedName, FileIdentity::ofEncoded(encodedName)});
     }
-    return true;
 }
 
-void AdmittedFiles::noteCurrent()
+AdmittedFiles::Change AdmittedFiles::admitChanged()
 {
-    m_seen.clear();
-    for (const QString& file : qAsConst(m_files))
-        m_seen.append(FileIdentity::of(file));
+    if (m_files.isEmpty())
+        return Change::ToRead;
+    for (File& file : m_files) {
+        if (FileIdentity::ofEncoded(file.encodedName) == file.seen)
+            continue;
+        if (!SettingsFileGate::admit(file.name))
+            return Change::Refused;
+        // The gate may have rewritten it.
+        file.seen = FileIdentity::ofEncoded(file.encodedName);
+        m_admittedUnread = true;
+    }
+    return m_admittedUnread ? Change::ToRead : Change::None;
+}
+
+void AdmittedFiles::noteRead() { m_admittedUnread = false; }
+
+void AdmittedFiles::noteWritten(const FileIdentity& written)
+{
+    if (!m_files.isEmpty())
+        m_files.first().seen = written;
+    noteRead();
 }

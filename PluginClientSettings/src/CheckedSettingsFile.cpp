@@ -40,33 +40,34 @@ constexpr qint64 kNearlyFullBytes = 64 * 1024 * 1024;
 // kept, checked and put back there.
 QString writtenFileName(const QString& fileName)
 {
+#if !defined(Q_OS_WIN)
+    // Mostly it is no link: one look, once for every write, without QFileInfo's.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return fileName;
+#endif
     QFileInfo file(fileName);
     for (int depth = 1; depth < kLinkDepth && file.isSymLink(); ++depth)
         file.setFile(file.symLinkTarget());
     return file.isSymLink() ? fileName : file.filePath();
 }
 
-// A second name for the file's content; costs no space, so it works on a full disk.
-bool hardLink(const QString& target, const QString& link)
+// A second name for the file's content where none is there yet; costs no space, so it works on a full disk.
+bool linkAnew(const QString& target, const QString& link)
 {
 #if defined(Q_OS_WIN)
-    QFile::remove(link);
     return CreateHardLinkW(reinterpret_cast<const wchar_t*>(link.utf16()),
                            reinterpret_cast<const wchar_t*>(target.utf16()), nullptr);
 #else
-    const QByteArray targetPath = QFile::encodeName(target);
-    const QByteArray linkPath = QFile::encodeName(link);
-    if (::link(targetPath.constData(), linkPath.constData()) == 0)
-        return true;
-    return errno == EEXIST && ::unlink(linkPath.constData()) == 0 &&
-           ::link(targetPath.constData(), linkPath.constData()) == 0;
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 #endif
 }
 
 // Where the file system has no second names, a copy serves.
 bool keepUnderSecondName(const QString& target, const QString& link)
 {
-    return hardLink(target, link) || (QFile::remove(link), QFile::copy(target, link));
+    QFile::remove(link);
+    return linkAnew(target, link) || QFile::copy(target, link);
 }
 
 // Replaces target, as rename(2) does; QFile::rename refuses an existing target.
@@ -77,23 +78,6 @@ bool replaceFile(const QString& source, const QString& target)
                        reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_REPLACE_EXISTING);
 #else
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-#endif
-}
-
-bool endsWithLineEnd(const QString& fileName, qint64 size)
-{
-    char last = 0;
-#if defined(Q_OS_WIN)
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) && file.seek(size - 1) && file.getChar(&last) && last == '\n';
-#else
-    // Once for every write: without QFile's own checks.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool read = ::pread(fd, &last, 1, off_t(size - 1)) == 1;
-    ::close(fd);
-    return read && last == '\n';
 #endif
 }
 
@@ -137,6 +121,13 @@ bool fileSizeLimitReached(qint64 size)
     return limit >= 0 && size >= limit;
 }
 
+#if !defined(Q_OS_WIN)
+bool isNearlyFull(int looked, const struct statvfs& disk)
+{
+    return looked != 0 || quint64(disk.f_bavail) * disk.f_frsize < quint64(kNearlyFullBytes);
+}
+#endif
+
 bool diskNearlyFull(const QString& folder)
 {
 #if defined(Q_OS_WIN)
@@ -145,9 +136,37 @@ bool diskNearlyFull(const QString& folder)
            available.QuadPart < quint64(kNearlyFullBytes);
 #else
     struct statvfs disk {};
-    return statvfs(QFile::encodeName(folder).constData(), &disk) != 0 ||
-           quint64(disk.f_bavail) * disk.f_frsize < quint64(kNearlyFullBytes);
+    return isNearlyFull(statvfs(QFile::encodeName(folder).constData(), &disk), disk);
 #endif
+}
+
+// What the end of a written file tells: whether it ends its last line, and whether its disk is nearly full, so
+// that the write may have been cut at a line's end.
+struct WrittenEnd
+{
+    bool endsWithLineEnd = false;
+    bool diskNearlyFull = true;
+};
+
+WrittenEnd endOfWritten(const QString& fileName, qint64 size)
+{
+    WrittenEnd end;
+    char last = 0;
+#if defined(Q_OS_WIN)
+    QFile file(fileName);
+    end.endsWithLineEnd = file.open(QIODevice::ReadOnly) && file.seek(size - 1) && file.getChar(&last) && last == '\n';
+    end.diskNearlyFull = diskNearlyFull(QFileInfo(fileName).absolutePath());
+#else
+    // Once for every write: one opening, without QFile's own checks.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return end;
+    end.endsWithLineEnd = ::pread(fd, &last, 1, off_t(size - 1)) == 1 && last == '\n';
+    struct statvfs disk {};
+    end.diskNearlyFull = isNearlyFull(::fstatvfs(fd, &disk), disk);
+    ::close(fd);
+#endif
+    return end;
 }
 
 // The keys of a file Qt wrote, as written: "[section]" and "key=" text. Read from the file itself, not through a
@@ -170,47 +189,11 @@ QSet<QByteArray> writtenKeysOf(const QString& fileName)
 // of the file before it. A write that removed keys is undone with the torn ones: only a write known whole is kept.
 bool isWholeWriteAfter(const QString& fileName, qint64 size, const QString& earlier)
 {
-    return (size == 0 || endsWithLineEnd(fileName, size)) && writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
+    return (size == 0 || endOfWritten(fileName, size).endsWithLineEnd) &&
+           writtenKeysOf(fileName).contains(writtenKeysOf(earlier));
 }
 
 } // namespace
-
-// Enough of a file's identity to tell whether a write replaced it.
-struct CheckedSettingsFile::FileState
-{
-    bool exists = false;
-    qint64 size = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 modified = 0;
-
-    static FileState of(const QString& fileName)
-    {
-        FileState state;
-#if defined(Q_OS_WIN)
-        const QFileInfo info(fileName);
-        state.exists = info.isFile();
-        state.size = info.size();
-        state.modified = info.lastModified().toMSecsSinceEpoch();
-#else
-        struct stat status {};
-        if (::stat(QFile::encodeName(fileName).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-            return state;
-        state.exists = true;
-        state.size = status.st_size;
-        state.device = status.st_dev;
-        state.inode = status.st_ino;
-        state.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-#endif
-        return state;
-    }
-
-    bool operator==(const FileState& other) const
-    {
-        return exists == other.exists && size == other.size && device == other.device && inode == other.inode &&
-               modified == other.modified;
-    }
-};
 
 CheckedSettingsFile::CheckedSettingsFile(Format format, Scope scope, const QString& organization,
                                          const QString& application, QObject* parent)
@@ -247,13 +230,11 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refu
         return Outcome::NotWritten;
     }
     const QString previous = name + kPreviousSuffix;
-    if (QFileInfo::exists(previous))
-        recoverFromPrevious(name);
-    const FileState before = FileState::of(name);
-    const bool keptPrevious = before.exists && keepUnderSecondName(name, previous);
+    FileIdentity before = FileIdentity::of(name);
+    const bool keptPrevious = keepPrevious(name, previous, &before);
     sync();
-    const FileState written = FileState::of(name);
-    if (!written.exists || written == before) {
+    const FileIdentity written = FileIdentity::of(name);
+    if (!written.regular || written.holdsTheSameAs(before)) {
         if (keptPrevious)
             QFile::remove(previous);
         m_writeFailure = QStringLiteral("cannot be written: %1").arg(whyNotWritten());
@@ -263,6 +244,7 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refu
         if (keptPrevious)
             QFile::remove(previous);
         m_writeFailure.clear();
+        m_written = written;
         if (lock.state() != FileLock::State::Held)
             traceWrittenWithoutLock(lock.problem());
         return Outcome::Written;
@@ -270,9 +252,20 @@ CheckedSettingsFile::Outcome CheckedSettingsFile::writeWithLock(LockRefusal refu
     m_writeFailure = QStringLiteral("could not be written completely: %1").arg(whyCutShort(written));
     if (keptPrevious)
         replaceFile(previous, name);
-    else if (!before.exists)
+    else if (!before.regular)
         QFile::remove(name);
     return Outcome::CutShort;
+}
+
+bool CheckedSettingsFile::keepPrevious(const QString& name, const QString& previous, FileIdentity* before)
+{
+    // Mostly there is no previous file, and the link made anew shows it.
+    if (before->regular && linkAnew(name, previous))
+        return true;
+    // One there was left by a writer that stopped.
+    if (QFileInfo::exists(previous) && recoverFromPrevious(name))
+        *before = FileIdentity::of(name);
+    return before->regular && keepUnderSecondName(name, previous);
 }
 
 QString CheckedSettingsFile::writeProblem() const
@@ -281,6 +274,8 @@ QString CheckedSettingsFile::writeProblem() const
 }
 
 QString CheckedSettingsFile::writeFailure() const { return m_writeFailure; }
+
+const FileIdentity& CheckedSettingsFile::writtenIdentity() const { return m_written; }
 
 QString CheckedSettingsFile::updateLockFileName() const { return fileName() + kUpdateLockSuffix; }
 
@@ -315,11 +310,11 @@ bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)
 {
     // Called with the lock held: the writer that kept this previous file has stopped.
     const QString previous = fileName + kPreviousSuffix;
-    const FileState kept = FileState::of(previous);
-    if (!kept.exists)
+    const FileIdentity kept = FileIdentity::of(previous);
+    if (!kept.regular)
         return false;
-    const FileState current = FileState::of(fileName);
-    if (current == kept || (current.exists && isWholeWriteAfter(fileName, current.size, previous))) {
+    const FileIdentity current = FileIdentity::of(fileName);
+    if (current.holdsTheSameAs(kept) || (current.regular && isWholeWriteAfter(fileName, current.size, previous))) {
         QFile::remove(previous);
         return false;
     }
@@ -332,20 +327,16 @@ bool CheckedSettingsFile::recoverFromPrevious(const QString& fileName)
     return true;
 }
 
-bool CheckedSettingsFile::isWhole(const FileState& written)
+bool CheckedSettingsFile::isWhole(const FileIdentity& written)
 {
+    if (written.size == 0)
+        return holdsEveryKey();
     // Qt ends every line it writes, the last one too: a file cut short mostly ends inside a line...
-    if (written.size > 0 && !endsWithLineEnd(fileName(), written.size))
+    const WrittenEnd end = endOfWritten(fileName(), written.size);
+    if (!end.endsWithLineEnd)
         return false;
     // ...and can be cut at a line's end only where the disk or the file-size limit could have stopped it.
-    if (written.size > 0 && !mayHaveBeenCutShort(written))
-        return true;
-    return holdsEveryKey();
-}
-
-bool CheckedSettingsFile::mayHaveBeenCutShort(const FileState& written) const
-{
-    return fileSizeLimitReached(written.size) || diskNearlyFull(QFileInfo(fileName()).absolutePath());
+    return (!end.diskNearlyFull && !fileSizeLimitReached(written.size)) || holdsEveryKey();
 }
 
 bool CheckedSettingsFile::holdsEveryKey()
@@ -372,7 +363,7 @@ QString CheckedSettingsFile::whyNotWritten() const
     return QStringLiteral("the write failed");
 }
 
-QString CheckedSettingsFile::whyCutShort(const FileState& written) const
+QString CheckedSettingsFile::whyCutShort(const FileIdentity& written) const
 {
     if (fileSizeLimitReached(written.size))
         return QStringLiteral("the file-size limit of %1 bytes was reached").arg(fileSizeLimit());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClientSettingsExport.h"
+#include "FileIdentity.h"
 
 #include <QSettings>
 #include <QString>
@@ -42,6 +43,8 @@ public:
     QString writeProblem() const;
     // The same without the file's name: "cannot be written: <why>".
     QString writeFailure() const;
+    // The settings file as the last complete write left it, seen under the lock.
+    const FileIdentity& writtenIdentity() const;
     // The lock file that every writer and every whole-value update of this file holds.
     QString updateLockFileName() const;
 
@@ -53,19 +56,21 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct FileState;
     enum class LockRefusal { DoNotWrite, WriteAnyway };
 
     Outcome writeWithLock(LockRefusal refusal);
+    // Keeps name under its second name previous until the write is known whole, after recovering from one a
+    // stopped writer left; before is the file's state, taken again if the recovery replaced it.
+    static bool keepPrevious(const QString& name, const QString& previous, FileIdentity* before);
     void traceWrittenWithoutLock(const QString& problem) const;
     static bool recoverFromPrevious(const QString& fileName);
-    bool isWhole(const FileState& written);
-    bool mayHaveBeenCutShort(const FileState& written) const;
+    bool isWhole(const FileIdentity& written);
     bool holdsEveryKey();
     QString whyNotWritten() const;
-    QString whyCutShort(const FileState& written) const;
+    QString whyCutShort(const FileIdentity& written) const;
 
     QString m_writeFailure;
+    FileIdentity m_written;
     bool m_changesUnwritten = false;
     bool m_lockRefused = false;
 };

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,19 @@ const Handle kNoHandle = INVALID_HANDLE_VALUE;
 
 QString systemError() { return QString::fromStdString(std::system_category().message(int(GetLastError()))); }
 
-Handle openRegularFile(const QString& fileName, QString* problem)
+// A lock file held open keeps other clients from opening it anew once it is removed: it is closed after every
+// holding.
+constexpr bool kKeptOpenBetweenHoldings = false;
+
+struct FileKey
+{
+};
+
+bool isStillAt(const FileKey&, const QString&) { return false; }
+
+void forgetKeptOpenInChildren() {}
+
+Handle openRegularFile(const QString& fileName, QString* problem, FileKey*)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     const Handle handle = CreateFileW(reinterpret_cast<const wchar_t*>(fileName.utf16()), GENERIC_READ | GENERIC_WRITE,
@@ -84,8 +97,26 @@ bool isRegularOrAbsent(const QByteArray& path)
     return ::stat(path.constData(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
 }
 
+constexpr bool kKeptOpenBetweenHoldings = true;
+
+// Which file an open lock file is, to tell later whether it is still the one at its name.
+struct FileKey
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+FileKey keyOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
+
+bool isStillAt(const FileKey& key, const QString& fileName)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(fileName).constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_dev == key.device && status.st_ino == key.inode;
+}
+
 // A FIFO or a device in the lock file's place is never opened: opening one may block or act on the device.
-Handle openRegularFile(const QString& fileName, QString* problem)
+Handle openRegularFile(const QString& fileName, QString* problem, FileKey* key)
 {
     const QByteArray path = QFile::encodeName(fileName);
     const QString notRegular = QStringLiteral("it is not a regular file");
@@ -110,6 +141,7 @@ Handle openRegularFile(const QString& fileName, QString* problem)
         *problem = notRegular;
         return kNoHandle;
     }
+    *key = keyOf(status);
     return fd;
 }
 
@@ -147,19 +179,57 @@ Handle openFolderOf(const QString& fileName)
 }
 
 bool tryLockFolder(Handle fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+void closeKeptOpenInChild();
+
+// A child made by fork shares the open lock files with its parent, and a lock taken through a shared one would not
+// exclude the parent: the child opens its own.
+void forgetKeptOpenInChildren() { pthread_atfork(nullptr, nullptr, &closeKeptOpenInChild); }
 #endif
 
+// Between holdings a lock file may stay open, without its lock, so that taking the lock again costs one look at
+// its name; a folder locked in its place is closed, which releases it.
 struct Holding
 {
     Handle handle = kNoHandle;
     int holders = 0;
+    bool onFolder = false;
+    FileKey key;
 };
 
 // Only the GUI thread writes the settings, so a plain table per lock file serves.
 QHash<QString, Holding>& holdings()
 {
     static QHash<QString, Holding> table;
+    static const bool forgottenInChildren = (forgetKeptOpenInChildren(), true);
+    Q_UNUSED(forgottenInChildren);
     return table;
+}
+
+#if !defined(Q_OS_WIN)
+void closeKeptOpenInChild()
+{
+    for (auto holding = holdings().begin(); holding != holdings().end();) {
+        if (holding->holders > 0) {
+            ++holding;
+            continue;
+        }
+        closeFile(holding->handle);
+        holding = holdings().erase(holding);
+    }
+}
+#endif
+
+// The lock file kept open since this process last held its lock, while it is still the file at its name.
+Handle keptOpen(const QString& lockFileName)
+{
+    Holding& holding = holdings()[lockFileName];
+    if (holding.handle == kNoHandle || isStillAt(holding.key, lockFileName))
+        return holding.handle;
+    // Removed or replaced since: other clients lock the file now at its name.
+    closeFile(holding.handle);
+    holding.handle = kNoHandle;
+    return kNoHandle;
 }
 
 template <typename TryLock>
@@ -201,9 +271,12 @@ FileLock::~FileLock()
     Holding& holding = holdings()[m_lockFileName];
     if (--holding.holders > 0)
         return;
+    if (holding.onFolder || !kKeptOpenBetweenHoldings) {
+        closeFile(holding.handle);
+        holdings().remove(m_lockFileName);
+        return;
+    }
     unlockByte(holding.handle, kLockByte);
-    closeFile(holding.handle);
-    holdings().remove(m_lockFileName);
 }
 
 FileLock::State FileLock::state() const { return m_state; }
@@ -212,11 +285,16 @@ QString FileLock::problem() const { return m_problem; }
 
 void FileLock::acquire(int waitMs)
 {
-    Handle handle = openRegularFile(m_lockFileName, &m_problem);
-    const QFileInfo inPlace(m_lockFileName);
-    const bool onFolder = handle == kNoHandle && (inPlace.isSymLink() || (inPlace.exists() && !inPlace.isFile()));
-    if (onFolder)
-        handle = openFolderOf(m_lockFileName);
+    FileKey key = holdings()[m_lockFileName].key;
+    Handle handle = keptOpen(m_lockFileName);
+    bool onFolder = false;
+    if (handle == kNoHandle) {
+        handle = openRegularFile(m_lockFileName, &m_problem, &key);
+        const QFileInfo inPlace(m_lockFileName);
+        onFolder = handle == kNoHandle && (inPlace.isSymLink() || (inPlace.exists() && !inPlace.isFile()));
+        if (onFolder)
+            handle = openFolderOf(m_lockFileName);
+    }
     if (handle == kNoHandle) {
         m_state = State::Unavailable;
         return;
@@ -243,4 +321,6 @@ void FileLock::acquire(int waitMs)
     Holding& holding = holdings()[m_lockFileName];
     holding.handle = handle;
     holding.holders = 1;
+    holding.onFolder = onFolder;
+    holding.key = key;
 }

@@ -8,9 +8,12 @@
 // on its way to the lock and holds it while it waits for the lock, so the next
 // one in line takes the lock when it is released, and a holder that asks again
 // at once waits at the turnstile with the others. Holders in one process share
-// it: the first takes it from the system, the last releases it. Where something
-// other than a regular file is in the lock file's place (a FIFO, a folder, a
-// link to neither), the folder beside it is locked instead, in no order.
+// it: the first takes it from the system, the last releases it. Except on
+// Windows, the lock file stays open between holdings, so that taking the lock
+// again costs a look at its name; it is opened anew once another file is there,
+// and in a forked child. Where something other than a regular file is in the
+// lock file's place (a FIFO, a folder, a link to neither), the folder beside it
+// is locked instead, in no order.
 class FileLock
 {
 public:

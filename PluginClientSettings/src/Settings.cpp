@@ -29,8 +29,8 @@ Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QStri
 }
 
 Settings::Settings(const SettingsFileGate& gate, QObject* parent)
-    : m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
-    , m_admitted(m_settings)
+    : m_admitted(gate)
+    , m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
 {
 }
 
@@ -58,11 +58,16 @@ void Settings::endGroup()
 void Settings::sync()
 {
     // Qt reads again what other clients wrote, which may be what the gate keeps out; the changes then wait.
-    if (!m_admitted.admitChanged())
+    const AdmittedFiles::Change change = m_admitted.admitChanged();
+    if (change == AdmittedFiles::Change::Refused)
         return;
-    // Without changes of its own Qt only reads what other clients wrote.
+    // Without changes of its own Qt only reads what other clients wrote, and finds nothing where no file changed.
     if (!hasUnwrittenChanges()) {
-        m_settings.sync();
+        if (change == AdmittedFiles::Change::ToRead || m_qtHoldsOwnChanges) {
+            m_settings.sync();
+            m_admitted.noteRead();
+            m_qtHoldsOwnChanges = false;
+        }
         return;
     }
     // An update without the lock writes nothing, and does not wait for the lock once more.
@@ -71,7 +76,6 @@ void Settings::sync()
     // The changes are set again, and the file's keys counted, outside any open group.
     const QStringList groups = leaveGroups();
     writeAtTopLevel();
-    m_admitted.noteCurrent();
     reenterGroups(groups);
     reportWriteProblem();
 }
@@ -124,7 +128,12 @@ void Settings::forgetWholeValues(const QString& removed)
 
 void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
 
-void Settings::beginWriteArray(const QString& prefix, int size) { m_settings.beginWriteArray(prefix, size); }
+void Settings::beginWriteArray(const QString& prefix, int size)
+{
+    m_settings.beginWriteArray(prefix, size);
+    // Qt stores the array's size itself.
+    m_qtHoldsOwnChanges = true;
+}
 
 int Settings::beginReadArray(const QString& prefix) { return m_settings.beginReadArray(prefix); }
 
@@ -278,6 +287,8 @@ void Settings::writeChanges()
     m_lastWriteFailed = outcome != CheckedSettingsFile::Outcome::Written;
     if (m_lastWriteFailed)
         return;
+    m_admitted.noteWritten(m_settings.writtenIdentity());
+    m_qtHoldsOwnChanges = false;
     m_unwrittenValues.clear();
     m_unwrittenRemovals.clear();
     m_wholeValuesOfThisUpdate.clear();

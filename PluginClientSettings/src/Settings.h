@@ -77,14 +77,17 @@ private:
     void reportWriteProblem() const;
     void traceUnwritten(const QString& failure) const;
 
-    CheckedSettingsFile m_settings;
+    // Looked at before Qt reads the files.
     AdmittedFiles m_admitted;
+    CheckedSettingsFile m_settings;
     // Counted, not named: a read inside a group costs no list entry. Named on a sync's way out.
     int m_groupDepth = 0;
     bool m_changed = false;
     bool m_lastWriteFailed = false;
     bool m_going = false;
     bool m_mergeLockRefused = false;
+    // Changes Qt made itself, not among the unwritten ones below: it writes them at its next sync.
+    bool m_qtHoldsOwnChanges = false;
     int m_refusingUpdates = 0;
     int m_updates = 0;
     QString m_refusedUpdate;
