@@ -36,5 +36,7 @@ void AdmittedFiles::noteWritten(const FileIdentity& written)
 {
     if (!m_files.isEmpty())
         m_files.first().seen = written;
-    noteRead();
+    // A writer that takes no lock of ours may have replaced the file between Qt's write and the look that
+    // gave written. Qt took its own look under its lock: it looks again at the next sync and reads such a file.
+    m_admittedUnread = true;
 }

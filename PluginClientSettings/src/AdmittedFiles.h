@@ -20,8 +20,8 @@ public:
     enum class Change {
         // Every file is as Qt last read or wrote it: a sync finds nothing to read.
         None,
-        // Qt has to read again: a file changed, and every changed one has passed the gate since Qt last read
-        // them; always where Qt reads no file (the registry, property lists).
+        // Qt has to look again: a file changed, and every changed one has passed the gate since Qt last read
+        // them, or the settings wrote the file since; always where Qt reads no file (the registry, property lists).
         ToRead,
         // One cannot be read safely, and the sync must not run.
         Refused,
@@ -35,7 +35,7 @@ public:
     // Qt has read the files again.
     void noteRead();
     // Takes the settings file, the one Qt writes, as seen after a complete write of the settings' own, in which Qt
-    // read the others again.
+    // read the others again; the next sync still lets Qt look.
     void noteWritten(const FileIdentity& written);
 
 private:
