@@ -9,6 +9,14 @@
 #include <sys/stat.h>
 #endif
 
+namespace {
+
+#if !defined(Q_OS_WIN)
+qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
+#endif
+
+} // namespace
+
 FileIdentity FileIdentity::of(const QString& file)
 {
     FileIdentity identity;
@@ -17,13 +25,15 @@ FileIdentity FileIdentity::of(const QString& file)
     identity.exists = info.exists();
     identity.size = info.size();
     identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    identity.statusChangedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
 #else
     struct stat status;
     if (::stat(QFile::encodeName(file).constData(), &status) != 0)
         return identity;
     identity.exists = true;
     identity.size = status.st_size;
-    identity.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    identity.modifiedNs = nanoseconds(status.st_mtim);
+    identity.statusChangedNs = nanoseconds(status.st_ctim);
     identity.device = status.st_dev;
     identity.inode = status.st_ino;
 #endif
@@ -32,6 +42,6 @@ FileIdentity FileIdentity::of(const QString& file)
 
 bool FileIdentity::operator==(const FileIdentity& other) const
 {
-    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs && device == other.device &&
-           inode == other.inode;
+    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
+           statusChangedNs == other.statusChangedNs && device == other.device && inode == other.inode;
 }

@@ -3,13 +3,15 @@
 #include <QString>
 
 // What tells one state of a file from another without reading it: whether it
-// exists, its size, its modification time to the nanosecond and which file it
-// is (a rename over it gives another inode).
+// exists, its size, its modification time to the nanosecond, the time its status
+// last changed (a rename of it, a link to it) and which file it is (a rename over
+// it gives another inode).
 struct FileIdentity
 {
     bool exists = false;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 statusChangedNs = 0;
     quint64 device = 0;
     quint64 inode = 0;
 

@@ -44,6 +44,8 @@ public:
     QString fileName() const;
     // Empty when the last sync wrote the whole file or had nothing to write; else one line saying why not.
     QString writeProblem() const;
+    // Whether the next sync has changes to write; without any it only reads the file.
+    bool hasUnwrittenChanges() const;
 
     // The lock an update of a whole stored value holds.
     QString updateLockFileName() const;
@@ -62,7 +64,6 @@ private:
     bool holdsAnythingAt(const QString& key);
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
-    bool hasUnwrittenChanges() const;
     // Closes the open groups, answering the prefix of each, outermost first; reenterGroups opens them again.
     QStringList leaveGroups();
     void reenterGroups(const QStringList& prefixes);
