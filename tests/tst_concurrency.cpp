@@ -1,7 +1,10 @@
 #include "FileLock.h"
 #include "ForeignLock.h"
 #include "PluginClientSettings.h"
+#include "PluginClientSettings_Recipes.h"
 #include "Settings.h"
+#include "SettingsFileBeforeRead.h"
+#include "SettingsFileOnDisk.h"
 #include "StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
@@ -11,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +35,10 @@ private slots:
     void updateWithoutTheLockWritesNothing();
     void updateWithoutTheLockAnswersFailure();
     void updateWhoseFolderGoesUnderTheLockIsRefused();
+    void changeDuringAReadIsSeen_data();
+    void changeDuringAReadIsSeen();
+    void updateWhoseFolderIsAwayDuringItsReadReadsAgain_data();
+    void updateWhoseFolderIsAwayDuringItsReadReadsAgain();
     void lockFileThatIsNoRegularFileIsNeverOpened_data();
     void lockFileThatIsNoRegularFileIsNeverOpened();
     void lockFileThatIsNoRegularFileStillExcludes_data();
@@ -100,6 +108,57 @@ public:
 private:
     int m_go[2] = {-1, -1};
     pid_t m_pid = -1;
+};
+
+// The entries of a map the settings file holds on disk: a QSettings of this process would share the store's pending
+// changes.
+QStringList storedEntries(const TestEnvironment& environment, const QString& key)
+{
+    return SettingsFileOnDisk(environment.settingsFilePath(), QSettings::IniFormat, nullptr).value(key).toMap().keys();
+}
+
+// A store whose folder is away during each of its next syncs, and back before anything else looks.
+class StoreWithFolderAwayDuringSync : public Settings
+{
+public:
+    StoreWithFolderAwayDuringSync()
+        : Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh")
+    {
+    }
+
+    // kind: "renamed away", "replaced by a file" or "replaced by an empty folder".
+    void sendFolderAway(const QString& folder, const QString& kind, int syncs)
+    {
+        m_folder = folder;
+        m_kind = kind;
+        m_syncs = syncs;
+    }
+
+    void sync() override
+    {
+        if (m_syncs == 0) {
+            Settings::sync();
+            return;
+        }
+        --m_syncs;
+        const QString away = m_folder + ".away";
+        QVERIFY(QDir().rename(m_folder, away));
+        if (m_kind == "replaced by a file")
+            QVERIFY(QFile(m_folder).open(QIODevice::WriteOnly));
+        else if (m_kind == "replaced by an empty folder")
+            QVERIFY(QDir().mkdir(m_folder));
+        Settings::sync();
+        if (m_kind == "replaced by a file")
+            QVERIFY(QFile::remove(m_folder));
+        else if (m_kind == "replaced by an empty folder")
+            QVERIFY(QDir().rmdir(m_folder));
+        QVERIFY(QDir().rename(away, m_folder));
+    }
+
+private:
+    QString m_folder;
+    QString m_kind;
+    int m_syncs = 0;
 };
 
 int killRounds()
@@ -317,6 +376,88 @@ void TestConcurrency::updateWhoseFolderGoesUnderTheLockIsRefused()
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), QStringList{"/a"});
     QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
+}
+
+void TestConcurrency::changeDuringAReadIsSeen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("seen");
+    QTest::newRow("untouched") << "" << false;
+    QTest::newRow("another file written in the folder") << "other file written" << false;
+    QTest::newRow("folder renamed away and back") << "folder renamed away and back" << true;
+    QTest::newRow("folder replaced by another holding a copy") << "folder replaced by another holding a copy" << true;
+    QTest::newRow("file replaced by a copy") << "file replaced by a copy" << true;
+    QTest::newRow("file absent before, present after") << "file made" << true;
+}
+
+void TestConcurrency::changeDuringAReadIsSeen()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, seen);
+    TestEnvironment environment;
+    const QString folder = environment.clientFolder();
+    const QString file = environment.settingsFilePath();
+    QVERIFY(QDir().mkpath(folder));
+    if (change != "file made")
+        environment.writeSettingsFile("[General]\nmicVolume=7\n");
+    // Change times may be as coarse as a clock tick: the change comes a tick later than the file.
+    QTest::qSleep(20);
+    // A copy as a careful script makes one: the same bytes and modification time.
+    const auto copyOfFile = [&file](const QString& copy) {
+        QFile original(file);
+        QVERIFY(original.copy(copy));
+        QFile copied(copy);
+        QVERIFY(copied.open(QIODevice::ReadWrite));
+        QVERIFY(copied.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime));
+    };
+    const SettingsFileBeforeRead beforeRead(file);
+    if (change == "folder renamed away and back") {
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        QVERIFY(QDir().rename(folder + ".away", folder));
+    } else if (change == "folder replaced by another holding a copy") {
+        QVERIFY(QDir().mkdir(folder + ".copy"));
+        copyOfFile(folder + ".copy/" + QFileInfo(file).fileName());
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        QVERIFY(QDir().rename(folder + ".copy", folder));
+    } else if (change == "file replaced by a copy") {
+        copyOfFile(file + ".copy");
+        QCOMPARE(std::rename(QFile::encodeName(file + ".copy").constData(), QFile::encodeName(file).constData()), 0);
+    } else if (change == "other file written") {
+        environment.writeSettingsFile("[General]\nmicVolume=8\n", "Default");
+    } else if (change == "file made") {
+        environment.writeSettingsFile("[General]\nmicVolume=7\n");
+    }
+    QCOMPARE(beforeRead.changed(), seen);
+}
+
+void TestConcurrency::updateWhoseFolderIsAwayDuringItsReadReadsAgain_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("renamed away") << "renamed away";
+    QTest::newRow("replaced by a file") << "replaced by a file";
+    QTest::newRow("replaced by an empty folder") << "replaced by an empty folder";
+}
+
+void TestConcurrency::updateWhoseFolderIsAwayDuringItsReadReadsAgain()
+{
+    QFETCH(QString, kind);
+    TestEnvironment environment;
+    StoreWithFolderAwayDuringSync store;
+    QVERIFY(ClientSettingsStore::updateMapEntry(store, "LocalDB", "LocalDBPath", "/a", 1));
+    // Qt reads the file as empty, and the folder is back by the time the update looks at it. Qt reads it again.
+    store.sendFolderAway(environment.clientFolder(), kind, 1);
+    QVERIFY(ClientSettingsStore::updateMapEntry(store, "LocalDB", "LocalDBPath", "/b", 1));
+    QCOMPARE(storedEntries(environment, "LocalDB/LocalDBPath"), (QStringList{"/a", "/b"}));
+    // Away at the second read too: refused.
+    store.sendFolderAway(environment.clientFolder(), kind, 2);
+    QVERIFY(!ClientSettingsStore::updateMapEntry(store, "LocalDB", "LocalDBPath", "/c", 1));
+    QVERIFY2(store.writeProblem().endsWith("the update is not made: it or its folder changed while Qt read it, twice"),
+             qPrintable(store.writeProblem()));
+    const QString refusal = "or its folder changed while Qt read it, twice; the update is not made";
+    QCOMPARE(environment.traceLines().filter(refusal).size(), 1);
+    // The next update reads the file again.
+    QVERIFY(ClientSettingsStore::updateMapEntry(store, "LocalDB", "LocalDBPath", "/d", 1));
+    QCOMPARE(storedEntries(environment, "LocalDB/LocalDBPath"), (QStringList{"/a", "/b", "/d"}));
 }
 
 void TestConcurrency::lockFileThatIsNoRegularFileIsNeverOpened_data()

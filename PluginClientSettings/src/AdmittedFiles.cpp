@@ -32,6 +32,8 @@ AdmittedFiles::Change AdmittedFiles::admitChanged()
 
 void AdmittedFiles::noteRead() { m_admittedUnread = false; }
 
+void AdmittedFiles::doubtRead() { m_admittedUnread = true; }
+
 void AdmittedFiles::noteWritten(const FileIdentity& written)
 {
     if (!m_files.isEmpty())

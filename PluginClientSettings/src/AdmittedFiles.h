@@ -34,6 +34,8 @@ public:
     Change admitChanged();
     // Qt has read the files again.
     void noteRead();
+    // Qt's last read may have found no file where there is one: the next sync lets Qt look again.
+    void doubtRead();
     // Takes the settings file, the one Qt writes, as seen after a complete write of the settings' own, in which Qt
     // read the others again; the next sync still lets Qt look.
     void noteWritten(const FileIdentity& written);

@@ -232,6 +232,8 @@ QString Settings::fullKey(const QString& key) const
     return group.isEmpty() ? key : group + QLatin1Char('/') + key;
 }
 
+void Settings::doubtLastRead() { m_admitted.doubtRead(); }
+
 bool Settings::hasUnwrittenChanges() const { return !m_unwrittenValues.isEmpty() || !m_unwrittenRemovals.isEmpty(); }
 
 void Settings::writeAtTopLevel()

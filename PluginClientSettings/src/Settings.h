@@ -44,6 +44,11 @@ public:
     QString fileName() const;
     // Empty when the last sync wrote the whole file or had nothing to write; else one line saying why not.
     QString writeProblem() const;
+    // Whether the next sync has changes to write; without any it only reads the file.
+    bool hasUnwrittenChanges() const;
+    // The last sync's read may have found no file where there is one, though the file looks as it did:
+    // the next sync lets Qt look at it again.
+    void doubtLastRead();
 
     // The lock an update of a whole stored value holds.
     QString updateLockFileName() const;
@@ -62,7 +67,6 @@ private:
     bool holdsAnythingAt(const QString& key);
     void checkBeforeFirstChange();
     QString fullKey(const QString& key) const;
-    bool hasUnwrittenChanges() const;
     // Closes the open groups, answering the prefix of each, outermost first; reenterGroups opens them again.
     QStringList leaveGroups();
     void reenterGroups(const QStringList& prefixes);

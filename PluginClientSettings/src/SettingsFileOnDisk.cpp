@@ -1,30 +1,37 @@
 #include "SettingsFileOnDisk.h"
 
+#include "SettingsFileBeforeRead.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 SettingsFileOnDisk::SettingsFileOnDisk(const QString& fileName, QSettings::Format format, QTextCodec* codec)
 {
-    if (!isReachable(fileName))
-        return;
-    const QFileInfo file(fileName);
-    if (!file.exists()) {
-        m_read = true;
-        return;
-    }
-    // Copying a FIFO would wait for a writer; a folder in the file's place cannot be copied either.
-    if (!file.isFile())
-        return;
-    const QString copyName = m_folder.filePath(QStringLiteral("stored.ini"));
-    if (!m_folder.isValid() || !QFile::copy(fileName, copyName))
-        return;
-    m_copy.reset(new QSettings(copyName, format));
-    if (codec)
-        m_copy->setIniCodec(codec);
-    m_read = true;
+    // A folder away for a moment makes the file look missing, and back already it makes it look reachable.
+    const SettingsFileBeforeRead beforeRead(fileName);
+    m_read = copy(fileName, format, codec) && !beforeRead.changed();
 }
 
 SettingsFileOnDisk::~SettingsFileOnDisk() = default;
+
+bool SettingsFileOnDisk::copy(const QString& fileName, QSettings::Format format, QTextCodec* codec)
+{
+    if (!isReachable(fileName))
+        return false;
+    const QFileInfo file(fileName);
+    if (!file.exists())
+        return true;
+    // Copying a FIFO would wait for a writer; a folder in the file's place cannot be copied either.
+    if (!file.isFile())
+        return false;
+    const QString copyName = m_folder.filePath(QStringLiteral("stored.ini"));
+    if (!m_folder.isValid() || !QFile::copy(fileName, copyName))
+        return false;
+    m_copy.reset(new QSettings(copyName, format));
+    if (codec)
+        m_copy->setIniCodec(codec);
+    return true;
+}
 
 bool SettingsFileOnDisk::isReachable(const QString& fileName)
 {

@@ -19,12 +19,16 @@ public:
     // unreachable file as empty.
     static bool isReachable(const QString& fileName);
 
-    // False when the file is unreachable, no regular file, or could not be copied: value() then knows nothing.
+    // False when the file is unreachable, no regular file, could not be copied, or it or its folder changed
+    // while it was read: value() then knows nothing.
     bool isRead() const;
     // Invalid for a key the file does not hold; a missing file holds none.
     QVariant value(const QString& key) const;
 
 private:
+    // False when the file cannot be read; true for a missing one.
+    bool copy(const QString& fileName, QSettings::Format format, QTextCodec* codec);
+
     QTemporaryDir m_folder;
     QScopedPointer<QSettings> m_copy;
     bool m_read = false;

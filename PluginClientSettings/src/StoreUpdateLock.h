@@ -7,6 +7,7 @@
 class FileLock;
 class ISettings;
 class Settings;
+class SettingsFileBeforeRead;
 
 // Held around a read-modify-write of one whole stored value (a map of hosts, a
 // list of devices): other clients of the same settings file wait their turn, and
@@ -21,9 +22,11 @@ class Settings;
 // be written: held() answers false, a level-2 trace says so, and the store
 // ignores every change made while this object lives. So it does when the file
 // cannot be reached at the read (its folder gone or no folder), which Qt reads
-// as empty. Where there can be no lock at all (something other than a regular
-// file is in its place) it excludes nobody: the update goes ahead, with a
-// level-2 trace.
+// as empty, and when the file or its folder changed while Qt read it (the
+// folder may have been away and back) in the sync and again in one more. Where
+// there can be no lock at all (something other than a regular file is in its
+// place) it excludes nobody: the update goes ahead, with a level-2 trace, unless
+// the folder changed meanwhile: an outage may have kept the lock from being had.
 class StoreUpdateLock
 {
 public:
@@ -38,7 +41,9 @@ public:
 
 private:
     void lock(Settings& settings);
-    void checkRead(Settings& settings);
+    // Whether the sync left in Qt's memory the file as it is: neither it nor its folder changed while Qt read.
+    static bool syncedUnchanged(Settings& settings);
+    void checkRead(Settings& settings, bool readAsItIs, const SettingsFileBeforeRead& beforeLock);
     void refuse(Settings& settings, const QString& problem);
 
     Settings* m_refusingStore = nullptr;
