@@ -32,7 +32,7 @@ AdmittedFiles::Change AdmittedFiles::admitChanged()
 
 void AdmittedFiles::noteRead() { m_admittedUnread = false; }
 
-void AdmittedFiles::doubtRead() { m_admittedUnread = true; }
+void AdmittedFiles::letQtLookAtNextSync() { m_admittedUnread = true; }
 
 void AdmittedFiles::noteWritten(const FileIdentity& written)
 {

@@ -21,7 +21,8 @@ public:
         // Every file is as Qt last read or wrote it: a sync finds nothing to read.
         None,
         // Qt has to look again: a file changed, and every changed one has passed the gate since Qt last read
-        // them, or the settings wrote the file since; always where Qt reads no file (the registry, property lists).
+        // them, or the settings wrote the file since, or Qt was asked to look; always where Qt reads no file
+        // (the registry, property lists).
         ToRead,
         // One cannot be read safely, and the sync must not run.
         Refused,
@@ -34,8 +35,9 @@ public:
     Change admitChanged();
     // Qt has read the files again.
     void noteRead();
-    // Qt's last read may have found no file where there is one: the next sync lets Qt look again.
-    void doubtRead();
+    // The next sync lets Qt look at the files, however they look: its last read may have found no file where
+    // there is one, or it holds changes of its own to write.
+    void letQtLookAtNextSync();
     // Takes the settings file, the one Qt writes, as seen after a complete write of the settings' own, in which Qt
     // read the others again; the next sync still lets Qt look.
     void noteWritten(const FileIdentity& written);

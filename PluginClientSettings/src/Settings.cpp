@@ -63,10 +63,9 @@ void Settings::sync()
         return;
     // Without changes of its own Qt only reads what other clients wrote, and finds nothing where no file changed.
     if (!hasUnwrittenChanges()) {
-        if (change == AdmittedFiles::Change::ToRead || m_qtHoldsOwnChanges) {
+        if (change == AdmittedFiles::Change::ToRead) {
             m_settings.sync();
             m_admitted.noteRead();
-            m_qtHoldsOwnChanges = false;
         }
         return;
     }
@@ -131,8 +130,8 @@ void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
 void Settings::beginWriteArray(const QString& prefix, int size)
 {
     m_settings.beginWriteArray(prefix, size);
-    // Qt stores the array's size itself.
-    m_qtHoldsOwnChanges = true;
+    // Qt stores the array's size itself, and writes it at its next sync.
+    m_admitted.letQtLookAtNextSync();
 }
 
 int Settings::beginReadArray(const QString& prefix) { return m_settings.beginReadArray(prefix); }
@@ -232,7 +231,7 @@ QString Settings::fullKey(const QString& key) const
     return group.isEmpty() ? key : group + QLatin1Char('/') + key;
 }
 
-void Settings::doubtLastRead() { m_admitted.doubtRead(); }
+void Settings::doubtLastRead() { m_admitted.letQtLookAtNextSync(); }
 
 bool Settings::hasUnwrittenChanges() const { return !m_unwrittenValues.isEmpty() || !m_unwrittenRemovals.isEmpty(); }
 
@@ -290,7 +289,6 @@ void Settings::writeChanges()
     if (m_lastWriteFailed)
         return;
     m_admitted.noteWritten(m_settings.writtenIdentity());
-    m_qtHoldsOwnChanges = false;
     m_unwrittenValues.clear();
     m_unwrittenRemovals.clear();
     m_wholeValuesOfThisUpdate.clear();

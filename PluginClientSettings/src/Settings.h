@@ -90,8 +90,6 @@ private:
     bool m_lastWriteFailed = false;
     bool m_going = false;
     bool m_mergeLockRefused = false;
-    // Changes Qt made itself, not among the unwritten ones below: it writes them at its next sync.
-    bool m_qtHoldsOwnChanges = false;
     int m_refusingUpdates = 0;
     int m_updates = 0;
     QString m_refusedUpdate;
