@@ -3,7 +3,7 @@
 #include "QtSettingsCache.h"
 #include "StoredKeys.h"
 
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 
 #include <QFile>
 

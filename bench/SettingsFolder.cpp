@@ -2,7 +2,7 @@
 
 #include "StoredKeys.h"
 
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -10,7 +10,7 @@
 #include "SettingsFolder.h"
 #include "StoredKeys.h"
 
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 
 #include <benchmark/benchmark.h>
 

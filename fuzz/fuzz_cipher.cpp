@@ -1,7 +1,7 @@
 // Cipher texts from a hostile settings file: decryption must fail cleanly,
 // never read past its input, and never inflate beyond its bound, whatever the
 // compressed payload's size header says.
-#include "PasswordCipher.h"
+#include "cipher/PasswordCipher.h"
 #include "QuietQtMessages.h"
 
 #include <QtEndian>

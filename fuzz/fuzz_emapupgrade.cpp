@@ -1,5 +1,5 @@
 // Stored startup settings of any shape, read back through the eMap identifier upgrade.
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 
 #include <cstdint>

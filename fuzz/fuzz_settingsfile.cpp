@@ -2,9 +2,9 @@
 // once. The input plants up to three files, separated by a record separator
 // byte (0x1e): the settings file, the organisation-level fallback file Qt reads
 // for it and for the defaults file, and the registry stand-in.
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "QuietQtMessages.h"
-#include "Settings.h"
+#include "store/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Whatever the check lets through, Qt must read without aborting: it is what
 // stands between a crafted settings file and the client's process.
-#include "VariantStreamCheck.h"
+#include "store/VariantStreamCheck.h"
 #include "QuietQtMessages.h"
 
 #include <QDataStream>

@@ -1,4 +1,4 @@
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
 

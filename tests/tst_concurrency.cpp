@@ -1,11 +1,11 @@
-#include "FileLock.h"
+#include "store/FileLock.h"
 #include "ForeignLock.h"
-#include "PluginClientSettings.h"
-#include "PluginClientSettings_Recipes.h"
-#include "Settings.h"
-#include "SettingsFileBeforeRead.h"
-#include "SettingsFileOnDisk.h"
-#include "StoreUpdateLock.h"
+#include "object/PluginClientSettings.h"
+#include "object/PluginClientSettings_Recipes.h"
+#include "store/Settings.h"
+#include "store/SettingsFileBeforeRead.h"
+#include "store/SettingsFileOnDisk.h"
+#include "store/StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "PluginClientSettings.h"
-#include "SettingsFileGate.h"
+#include "object/PluginClientSettings.h"
+#include "store/SettingsFileGate.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "DefaultClientSettings.h"
-#include "PluginClientSettings.h"
+#include "defaults/DefaultClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "TestEnvironment.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "PasswordCipher.h"
-#include "PluginClientSettings.h"
+#include "cipher/PasswordCipher.h"
+#include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
 

@@ -1,5 +1,5 @@
 #include "ClientSettingsConstants.h"
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
 

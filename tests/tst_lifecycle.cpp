@@ -1,5 +1,5 @@
 #include "FrameworkWrapperBase.h"
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "PluginClientSettings.h"
-#include "SettingsFileWatcher.h"
+#include "object/PluginClientSettings.h"
+#include "store/SettingsFileWatcher.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

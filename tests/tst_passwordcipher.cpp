@@ -1,4 +1,4 @@
-#include "PasswordCipher.h"
+#include "cipher/PasswordCipher.h"
 
 #include <QtTest>
 

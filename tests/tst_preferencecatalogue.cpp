@@ -1,4 +1,4 @@
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "PreferenceCatalogue.h"
 #include "RecordingSettings.h"
 #include "ForeignLock.h"

@@ -1,6 +1,6 @@
 #include "ForeignLock.h"
 #include "FrameworkWrapperBase.h"
-#include "PluginClientSettings.h"
+#include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
 

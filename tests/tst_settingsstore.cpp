@@ -1,9 +1,9 @@
-#include "DefaultClientSettings.h"
+#include "defaults/DefaultClientSettings.h"
 #include "ForeignLock.h"
-#include "PluginClientSettings.h"
-#include "Settings.h"
-#include "SettingsFileOnDisk.h"
-#include "StoreUpdateLock.h"
+#include "object/PluginClientSettings.h"
+#include "store/Settings.h"
+#include "store/SettingsFileOnDisk.h"
+#include "store/StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "PluginClientSettings.h"
-#include "SettingsFileGate.h"
+#include "object/PluginClientSettings.h"
+#include "store/SettingsFileGate.h"
 #include "TestEnvironment.h"
-#include "VariantStreamCheck.h"
+#include "store/VariantStreamCheck.h"
 
 #include <QColor>
 #include <QQmlComponent>

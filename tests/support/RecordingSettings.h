@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ISettings.h"
+#include "store/ISettings.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,0 +1,193 @@
+#include "object/PluginClientSettings.h"
+
+#include "ClientSettingsConstants.h"
+#include "FrameworkWrapperBase.h"
+#include "object/OutsideChangeReporter.h"
+#include "object/PluginClientSettings_Recipes.h"
+#include "defaults/RegistryKey.h"
+#include "store/Settings.h"
+#include "store/SettingsFileGate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QtQml/qqml.h>
+
+namespace {
+
+const QString kPluginName = QStringLiteral("ClientSettingsPlugin");
+const QString kPluginId = QStringLiteral("F2D29658D9E045F78AE260CE97704C6A");
+const QString kStandaloneApplication = QStringLiteral("StandalonePlayer");
+const QString kClientApplication = QStringLiteral("Quillmarsh");
+
+constexpr char kQmlModule[] = "com.norvane.pluginclientsettings";
+constexpr char kQmlTypeName[] = "PluginClientSettings";
+
+} // namespace
+
+PluginClientSettings::PluginClientSettings() = default;
+
+PluginClientSettings::~PluginClientSettings()
+{
+    static const char kFunction[] = "PluginClientSettings::~PluginClientSettings";
+    TraceLog::enter(kFunction);
+    if (!m_oneLifeLocalDBs.isEmpty() && m_settings) {
+        m_settings->sync();
+        removeOneLifeLocalDB();
+    }
+    m_settings.reset();
+    TraceLog::leave(kFunction);
+}
+
+bool PluginClientSettings::InitialPluginBase(QQmlContext* context, void* hostHandle, FrameworkWrapperBase* wrapper)
+{
+    m_pluginName = kPluginName;
+    m_pluginId = kPluginId;
+    m_hostHandle = hostHandle;
+    m_wrapper = wrapper;
+    return Init(context);
+}
+
+bool PluginClientSettings::Init(QQmlContext*)
+{
+    static const char kFunction[] = "PluginClientSettings::Init";
+    TraceLog::enter(kFunction);
+    if (!m_defaultSettings)
+        m_defaultSettings = QSharedPointer<DefaultClientSettings>(new DefaultClientSettings);
+    if (!m_settings) {
+        const bool standalone = m_wrapper && m_wrapper->IsStandalonePlayer(m_hostHandle);
+        m_settings = QSharedPointer<ISettings>(new Settings(QSettings::IniFormat, QSettings::SystemScope,
+                                                            kCompanyFolder + kClientSubPath,
+                                                            standalone ? kStandaloneApplication : kClientApplication));
+        // The standalone player plays what it is given; databases of an earlier run do not apply.
+        if (m_wrapper && m_wrapper->IsStandalonePlayer(m_hostHandle))
+            cleanLocalDBPath();
+    }
+    watchForOutsideChanges();
+    qmlRegisterType<PluginClientSettings>(kQmlModule, 1, 0, kQmlTypeName);
+    m_hostAddresses = retrieveHostAllAddresses();
+    TraceLog::leave(kFunction);
+    return true;
+}
+
+void PluginClientSettings::watchForOutsideChanges()
+{
+    // A store handed in by a host or a test has no file of its own to watch.
+    const auto* store = dynamic_cast<const Settings*>(m_settings.data());
+    if (!store)
+        return;
+    m_outsideChanges.reset(new OutsideChangeReporter(*this, {store->fileName(), m_defaultSettings->fileName()}, [this] {
+        // The store lets each changed file through the gate before it syncs; the defaults file is let through here.
+        // A file that cannot be read safely is not loaded, and the view stays until it changes again.
+        if (m_settings)
+            m_settings->sync();
+        if (m_defaultSettings && SettingsFileGate::admit(m_defaultSettings->fileName()))
+            m_defaultSettings->sync();
+    }));
+}
+
+void PluginClientSettings::EventProcessor(QString, qint64, int, int, QVariant, const QString&)
+{
+    static const char kFunction[] = "PluginClientSettings::EventProcessor";
+    TraceLog::enter(kFunction);
+    TraceLog::leave(kFunction);
+}
+
+void PluginClientSettings::EventProcessorEx(QString, ConfigBase*, qint64, int, int, QVariant, const QString&)
+{
+    static const char kFunction[] = "PluginClientSettings::EventProcessorEx";
+    TraceLog::enter(kFunction);
+    TraceLog::leave(kFunction);
+}
+
+void PluginClientSettings::CommandProcessor(QString, QVariant, void*, QString, QString, bool, const QString&)
+{
+    static const char kFunction[] = "PluginClientSettings::CommandProcessor";
+    TraceLog::enter(kFunction);
+    TraceLog::leave(kFunction);
+}
+
+void PluginClientSettings::CommandProcessorEx(QString, ConfigBase*, QVariant, void*, QString, QString, bool,
+                                              const QString&)
+{
+    static const char kFunction[] = "PluginClientSettings::CommandProcessorEx";
+    TraceLog::enter(kFunction);
+    TraceLog::leave(kFunction);
+}
+
+void PluginClientSettings::setSettings(QSharedPointer<ISettings> settings) { m_settings = std::move(settings); }
+
+void PluginClientSettings::setDefaultSettings(QSharedPointer<DefaultClientSettings> defaultSettings)
+{
+    m_defaultSettings = std::move(defaultSettings);
+}
+
+bool PluginClientSettings::pathExists(const QString& path) const { return QFileInfo(path).exists(); }
+
+bool PluginClientSettings::pathIsAbsolute(const QString& path) const { return !QFileInfo(path).isRelative(); }
+
+bool PluginClientSettings::pathIsDir(const QString& path) const { return QFileInfo(path).isDir(); }
+
+bool PluginClientSettings::pathIsWritable(const QString& path) const { return QFileInfo(path).isWritable(); }
+
+bool PluginClientSettings::mkpath(const QString& dirPath) const { return QDir(dirPath).mkpath(QStringLiteral(".")); }
+
+QString PluginClientSettings::clientSettingPath() const
+{
+    return fromProvider(&DefaultClientSettings::clientSettingPath);
+}
+
+QString PluginClientSettings::getSoundPath() const
+{
+    return QDir::fromNativeSeparators(clientSettingPath() + QDir::separator() + QStringLiteral("sound"));
+}
+
+QString PluginClientSettings::getVCAExportPath() const { return fromProvider(&DefaultClientSettings::vcaExportPath); }
+
+bool PluginClientSettings::isNVR() const
+{
+    const QVariant marker = RegistryKey::installerValue(kRegistryNvrValue);
+    return !marker.isNull() && marker.toString() == QLatin1String("1");
+}
+
+QStringList PluginClientSettings::retrieveHostAllAddresses()
+{
+    QStringList addresses;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        const QAbstractSocket::NetworkLayerProtocol protocol = address.protocol();
+        if (protocol == QAbstractSocket::IPv4Protocol || protocol == QAbstractSocket::IPv6Protocol)
+            addresses.append(address.toString());
+    }
+    return addresses;
+}
+
+ISettings* PluginClientSettings::storeOrWarn(TraceLocation where) const
+{
+    if (!m_settings)
+        TraceLog::warning("QSettings object is invalid.", where);
+    return m_settings.data();
+}
+
+ISettings* PluginClientSettings::storeOrWarn(const char* functionName, TraceLocation where) const
+{
+    if (!m_settings)
+        TraceLog::warning("%s, QSettings object is invalid.", functionName, where);
+    return m_settings.data();
+}
+
+QVariant PluginClientSettings::getValueOrSetDefault(const QString& key, const QVariant& defaultValue) const
+{
+    if (!m_settings->contains(key)) {
+        m_settings->setValue(key, defaultValue);
+        m_settings->sync();
+        return defaultValue;
+    }
+    return m_settings->value(key, defaultValue);
+}
+
+void PluginClientSettings::emitIfAny(ChangeSignal changed)
+{
+    if (changed)
+        (this->*changed)();
+}

@@ -1,0 +1,80 @@
+// The login screen's last login; the password is kept in two cipher layers, the
+// inner under the build's key, the outer under this machine's hardware address.
+
+#include "cipher/PasswordCipher.h"
+#include "object/PluginClientSettings_Preferences.h"
+#include "object/PluginClientSettings_Recipes.h"
+
+#include <QNetworkInterface>
+
+#ifndef CLIENTSETTINGS_PASSWORD_INNER_KEY
+#error "CLIENTSETTINGS_PASSWORD_INNER_KEY must be set by the build"
+#endif
+
+using namespace ClientSettingsPreferences;
+
+namespace {
+
+constexpr quint64 kInnerPasswordKey = CLIENTSETTINGS_PASSWORD_INNER_KEY;
+
+} // namespace
+
+QString PluginClientSettings::lastLoginIP() const { return read(kLastLoginIP); }
+QString PluginClientSettings::lastLoginPort() const { return read(kLastLoginPort); }
+QString PluginClientSettings::lastLoginUser() const { return read(kLastLoginUser); }
+bool PluginClientSettings::lastLoginPasswordHashed() const { return read(kLastLoginPasswordHashed); }
+bool PluginClientSettings::lastLoginADChecked() const { return read(kLastLoginADChecked); }
+bool PluginClientSettings::lastLoginLocalChecked() const { return read(kLastLoginLocalChecked); }
+bool PluginClientSettings::lastLoginAutoChecked() const { return read(kLastLoginAutoChecked); }
+
+void PluginClientSettings::setLastLoginIP(const QString& value) { write(kLastLoginIP, value); }
+void PluginClientSettings::setLastLoginPort(const QString& value) { write(kLastLoginPort, value); }
+void PluginClientSettings::setLastLoginUser(const QString& value) { write(kLastLoginUser, value); }
+void PluginClientSettings::setLastLoginPasswordHashed(bool value) { write(kLastLoginPasswordHashed, value); }
+void PluginClientSettings::setLastLoginADChecked(bool value) { write(kLastLoginADChecked, value); }
+void PluginClientSettings::setLastLoginLocalChecked(bool value) { write(kLastLoginLocalChecked, value); }
+void PluginClientSettings::setLastLoginAutoChecked(bool value) { write(kLastLoginAutoChecked, value); }
+
+QString PluginClientSettings::lastLoginPass() const
+{
+    // The provider's password is plain text; only a stored one is decrypted.
+    const QVariant storedText = stored(kLastLoginPass);
+    if (!storedText.isValid())
+        return fallbackOf(kLastLoginPass);
+    const QString cipherText = storedText.toString();
+    if (cipherText.isEmpty())
+        return QString();
+
+    PasswordCipher cipher(hardwareAddressKey());
+    const QString innerText = cipher.decryptText(cipherText);
+    cipher.setKey(kInnerPasswordKey);
+    return cipher.decryptText(innerText);
+}
+
+void PluginClientSettings::setLastLoginPass(const QString& pass)
+{
+    if (pass == lastLoginPass() || !storeOrWarn())
+        return;
+    QString cipherText = QStringLiteral("");
+    if (!pass.isEmpty()) {
+        const quint64 outerKey = hardwareAddressKey();
+        PasswordCipher cipher(kInnerPasswordKey);
+        const QString innerText = cipher.encryptText(pass);
+        cipher.setKey(outerKey);
+        cipherText = cipher.encryptText(innerText);
+    }
+    if (storeValue(kLastLoginPass, cipherText))
+        emitIfAny(kLastLoginPass.changed);
+}
+
+quint64 PluginClientSettings::hardwareAddressKey()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    if (interfaces.isEmpty())
+        return 0;
+    QString address = interfaces.first().hardwareAddress();
+    address.remove(QLatin1Char(':'));
+    bool parsed = false;
+    const quint64 key = address.toULongLong(&parsed, 16);
+    return parsed ? key : 0;
+}
