@@ -64,6 +64,16 @@ bool isStorableElement(const QVariant& value)
 
 } // namespace
 
+VariantStreamCheck::Verdict VariantStreamCheck::checkVariant(const QByteArray& stream)
+{
+    return isLoadable(stream) ? Verdict::Loadable : Verdict::Damaged;
+}
+
+VariantStreamCheck::Verdict VariantStreamCheck::checkDateTime(const QByteArray& stream)
+{
+    return isLoadableDateTime(stream) ? Verdict::Loadable : Verdict::Damaged;
+}
+
 bool VariantStreamCheck::isLoadable(const QByteArray& stream)
 {
     VariantStreamCheck check(stream);

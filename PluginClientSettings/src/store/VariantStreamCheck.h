@@ -11,6 +11,22 @@ class QVariant;
 class VariantStreamCheck
 {
 public:
+    // What the file's reader does with a serialised value.
+    enum class Verdict {
+        // Qt reads it without trusting a count beyond the data: decoded as Qt decodes it.
+        Loadable,
+        // Valid, but this process cannot read it safely (it needs a GUI, or a type's stream operators it
+        // cannot check): left out in memory, kept in the file as it stands.
+        Foreign,
+        // Reading it would abort, exhaust memory or overflow the stack: left out in memory; the next write
+        // drops it, after keeping a copy of the file.
+        Damaged,
+    };
+    // stream: what follows "@Variant(" in the value's text, the closing parenthesis included.
+    static Verdict checkVariant(const QByteArray& stream);
+    // The same for what follows "@DateTime(".
+    static Verdict checkDateTime(const QByteArray& stream);
+
     // True when Qt can read the value without trusting a count beyond the data;
     // false for damaged or crafted data and for types this client never stores.
     static bool isLoadable(const QByteArray& stream);
