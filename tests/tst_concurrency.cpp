@@ -3,8 +3,6 @@
 #include "object/PluginClientSettings.h"
 #include "object/PluginClientSettings_Recipes.h"
 #include "store/Settings.h"
-#include "store/SettingsFileBeforeRead.h"
-#include "store/SettingsFileOnDisk.h"
 #include "store/StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
@@ -35,8 +33,6 @@ private slots:
     void updateWithoutTheLockWritesNothing();
     void updateWithoutTheLockAnswersFailure();
     void updateWhoseFolderGoesUnderTheLockIsRefused();
-    void changeDuringAReadIsSeen_data();
-    void changeDuringAReadIsSeen();
     void updateWhoseFolderIsAwayDuringItsReadReadsAgain_data();
     void updateWhoseFolderIsAwayDuringItsReadReadsAgain();
     void lockFileThatIsNoRegularFileIsNeverOpened_data();
@@ -114,7 +110,7 @@ private:
 // changes.
 QStringList storedEntries(const TestEnvironment& environment, const QString& key)
 {
-    return SettingsFileOnDisk(environment.settingsFilePath(), QSettings::IniFormat, nullptr).value(key).toMap().keys();
+    return environment.storedValue(key).toMap().keys();
 }
 
 // A store whose folder is away during each of its next syncs, and back before anything else looks.
@@ -328,26 +324,30 @@ void TestConcurrency::updateWithoutTheLockWritesNothing()
     QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().size(), 0);
     const QStringList warnings = environment.traceLines().filter(" 2 ");
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings.first().contains("StoreUpdateLock, settings file (" + environment.settingsFilePath() +
-                                       ") cannot be locked: another client held it for longer than"),
+    QVERIFY2(warnings.first().contains("SettingsFile, settings file (" + environment.settingsFilePath() +
+                                       ") cannot be written: the update is not made: it cannot be locked: another "
+                                       "client held it for longer than"),
              qPrintable(warnings.first()));
 
-    // A plain value waits as long, stays in memory, and is written checked when the store goes, since Qt
-    // would write it then anyway, without the lock and unchecked.
+    // A plain value waits as long and is not made: not at the next sync, not when the store goes.
     store->setValue("Talk/MicVolume", 9);
     store->sync();
     QVERIFY2(store->writeProblem().endsWith("cannot be written: its lock cannot be had: another client held it for "
                                             "longer than 10000 ms"),
              qPrintable(store->writeProblem()));
-    // Read as bytes: a QSettings of this process would share the store's pending changes.
+    QVERIFY(!store->value("Talk/MicVolume").isValid());
     const auto fileText = [&environment] {
         QFile text(environment.settingsFilePath());
         return text.open(QIODevice::ReadOnly) ? text.readAll() : QByteArray();
     };
-    QVERIFY(!fileText().contains("MicVolume"));
+    // Nor an array whose only change is its size, which Qt would store itself.
+    store->beginWriteArray("Servers", 2);
+    store->endArray();
+    store->sync();
     store.reset();
-    QVERIFY(fileText().contains("[Talk]\nMicVolume=9\n"));
-    QCOMPARE(environment.traceLines().filter("is written without its lock").size(), 1);
+    QVERIFY(!fileText().contains("MicVolume"));
+    QVERIFY(!fileText().contains("size"));
+    QVERIFY(environment.traceLines().filter("is written without its lock").isEmpty());
 }
 
 void TestConcurrency::updateWhoseFolderGoesUnderTheLockIsRefused()
@@ -375,60 +375,10 @@ void TestConcurrency::updateWhoseFolderGoesUnderTheLockIsRefused()
     store.reset();
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().keys(), QStringList{"/a"});
-    QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
+    QCOMPARE(environment.traceLines().filter("the update is not made: the file cannot be read").size(), 1);
 }
 
-void TestConcurrency::changeDuringAReadIsSeen_data()
-{
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("seen");
-    QTest::newRow("untouched") << "" << false;
-    QTest::newRow("another file written in the folder") << "other file written" << false;
-    QTest::newRow("folder renamed away and back") << "folder renamed away and back" << true;
-    QTest::newRow("folder replaced by another holding a copy") << "folder replaced by another holding a copy" << true;
-    QTest::newRow("file replaced by a copy") << "file replaced by a copy" << true;
-    QTest::newRow("file absent before, present after") << "file made" << true;
-}
 
-void TestConcurrency::changeDuringAReadIsSeen()
-{
-    QFETCH(QString, change);
-    QFETCH(bool, seen);
-    TestEnvironment environment;
-    const QString folder = environment.clientFolder();
-    const QString file = environment.settingsFilePath();
-    QVERIFY(QDir().mkpath(folder));
-    if (change != "file made")
-        environment.writeSettingsFile("[General]\nmicVolume=7\n");
-    // Change times may be as coarse as a clock tick: the change comes a tick later than the file.
-    QTest::qSleep(20);
-    // A copy as a careful script makes one: the same bytes and modification time.
-    const auto copyOfFile = [&file](const QString& copy) {
-        QFile original(file);
-        QVERIFY(original.copy(copy));
-        QFile copied(copy);
-        QVERIFY(copied.open(QIODevice::ReadWrite));
-        QVERIFY(copied.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime));
-    };
-    const SettingsFileBeforeRead beforeRead(file);
-    if (change == "folder renamed away and back") {
-        QVERIFY(QDir().rename(folder, folder + ".away"));
-        QVERIFY(QDir().rename(folder + ".away", folder));
-    } else if (change == "folder replaced by another holding a copy") {
-        QVERIFY(QDir().mkdir(folder + ".copy"));
-        copyOfFile(folder + ".copy/" + QFileInfo(file).fileName());
-        QVERIFY(QDir().rename(folder, folder + ".away"));
-        QVERIFY(QDir().rename(folder + ".copy", folder));
-    } else if (change == "file replaced by a copy") {
-        copyOfFile(file + ".copy");
-        QCOMPARE(std::rename(QFile::encodeName(file + ".copy").constData(), QFile::encodeName(file).constData()), 0);
-    } else if (change == "other file written") {
-        environment.writeSettingsFile("[General]\nmicVolume=8\n", "Default");
-    } else if (change == "file made") {
-        environment.writeSettingsFile("[General]\nmicVolume=7\n");
-    }
-    QCOMPARE(beforeRead.changed(), seen);
-}
 
 void TestConcurrency::updateWhoseFolderIsAwayDuringItsReadReadsAgain_data()
 {
@@ -451,9 +401,9 @@ void TestConcurrency::updateWhoseFolderIsAwayDuringItsReadReadsAgain()
     // Away at the second read too: refused.
     store.sendFolderAway(environment.clientFolder(), kind, 2);
     QVERIFY(!ClientSettingsStore::updateMapEntry(store, "LocalDB", "LocalDBPath", "/c", 1));
-    QVERIFY2(store.writeProblem().endsWith("the update is not made: it or its folder changed while Qt read it, twice"),
+    QVERIFY2(store.writeProblem().endsWith("the update is not made: the file or its folder changed while Qt read it, twice"),
              qPrintable(store.writeProblem()));
-    const QString refusal = "or its folder changed while Qt read it, twice; the update is not made";
+    const QString refusal = "the update is not made: the file or its folder changed while Qt read it, twice";
     QCOMPARE(environment.traceLines().filter(refusal).size(), 1);
     // The next update reads the file again.
     QVERIFY(ClientSettingsStore::updateMapEntry(store, "LocalDB", "LocalDBPath", "/d", 1));

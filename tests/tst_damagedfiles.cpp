@@ -1,4 +1,5 @@
 #include "object/PluginClientSettings.h"
+#include "store/Settings.h"
 #include "store/SettingsFileGate.h"
 #include "TestEnvironment.h"
 
@@ -27,8 +28,8 @@ private slots:
     void hostileCountsDoNotAbort();
     void hostileFilesLetTheHostStart_data();
     void hostileFilesLetTheHostStart();
-    void entryBoundIsExact_data();
-    void entryBoundIsExact();
+    void largeFilesAreKeptWhole_data();
+    void largeFilesAreKeptWhole();
     void everyFileQtReadsIsListed_data();
     void everyFileQtReadsIsListed();
     void changedFilesPassTheGateBeforeEverySync_data();
@@ -105,22 +106,6 @@ QByteArray hostileOnlyAsUtf8()
     return "[General]\nStartUp=@Variant(" + stream + "\nshowCamName=false\n";
 }
 
-// Qt keeps every key and every list element of a parsed section as objects of their own.
-QByteArray manyKeys()
-{
-    QByteArray text("[General]\nshowCamName=false\n");
-    for (int i = 0; i < 200000; ++i)
-        text += "k" + QByteArray::number(i) + "=1\n";
-    return text;
-}
-
-QByteArray longList()
-{
-    QByteArray text("[General]\nSnapshotFormat=PNG\nList=");
-    for (int i = 0; i < 200000; ++i)
-        text += "a,";
-    return text + "a\n";
-}
 
 QStringList damagedCopies(const TestEnvironment& environment)
 {
@@ -218,35 +203,7 @@ void TestDamagedFiles::hostileCountsDoNotAbort()
     QCOMPARE(damagedCopies(environment).size(), 1);
 }
 
-void TestDamagedFiles::entryBoundIsExact_data()
-{
-    QTest::addColumn<int>("marks");
-    QTest::addColumn<int>("shift");
-    QTest::addColumn<bool>("read");
-    // Keys and list elements are counted many bytes at a time: shifted, every byte of a block
-    // and the bytes after the last whole block hold marks that must be counted.
-    for (const int shift : {0, 1, 7, 15}) {
-        const QByteArray shifted = " shifted by " + QByteArray::number(shift);
-        QTest::newRow("131,072 '=' and ','" + shifted) << 131072 << shift << true;
-        QTest::newRow("131,073 '=' and ','" + shifted) << 131073 << shift << false;
-    }
-}
 
-void TestDamagedFiles::entryBoundIsExact()
-{
-    QFETCH(int, marks);
-    QFETCH(int, shift);
-    QFETCH(bool, read);
-    TestEnvironment environment;
-    // Two '=' and a list of that many elements less one.
-    QByteArray content = "[General]\nshowCamName=false\nBulk=" + QByteArray(shift, 'p');
-    content += QByteArray("x,").repeated(marks - 2) + "x\n";
-    environment.writeSettingsFile(content);
-    PluginClientSettings settings;
-    settings.Init(nullptr);
-    QCOMPARE(settings.showCamName(), !read);
-    QCOMPARE(environment.traceLines().filter("may hold more than").isEmpty(), read);
-}
 
 void TestDamagedFiles::hostileFilesLetTheHostStart_data()
 {
@@ -259,10 +216,9 @@ void TestDamagedFiles::hostileFilesLetTheHostStart_data()
     const QByteArray fifo("<fifo>");
     const QByteArray hostileStartUp = "[General]\nStartUp=@Variant(" + kHostileList + "\nshowCamName=false\n";
     const QByteArray hostileRegistry = "[General]\nLANGUAGE_ID=@Variant(" + kHostileList + "\nHELM2_CLIENT_VER=2.5.1.7\n";
-    const QString removed = QStringLiteral("removed %1, which Qt cannot read safely");
+    const QString removed = QStringLiteral("values left out in memory, the file keeps them: damaged: [%1]");
     const QString notRegular = QStringLiteral("is not a regular file");
-    const QString tooLarge = QStringLiteral("is larger than");
-    const QString tooManyEntries = QStringLiteral("may hold more than");
+    const QString tooLarge = QStringLiteral("does not fit in memory");
     // The settings folder is given to the host, or Qt's own XDG folders are used: the first for
     // the files the client writes, every one for what it reads.
     const auto row = [](const char* name, const QString& file, const QByteArray& content, const QString& property,
@@ -280,9 +236,6 @@ void TestDamagedFiles::hostileFilesLetTheHostStart_data()
         removed.arg("StartUp"));
     // A QSettings that reads a file starting with the mark decodes all its files as UTF-8; whether
     // the store's does depends on which object read the fallback file first, so both readings count.
-    QTest::newRow("settings file, byte-order mark in the fallback file")
-        << QVariantMap{{kSettingsFile, hostileOnlyAsUtf8()}, {kClientFallbackFile, kByteOrderMark + "[General]\n"}}
-        << false << "showCamName" << QByteArray("false") << kSettingsFile << removed.arg("StartUp");
     row("settings file, in a section", kSettingsFile,
         "[General]\nshowCamName=false\n[Layout]\nAlarmLayoutSetting=@Variant(" + kHostileList + "\n", "showCamName",
         "false", removed.arg("Layout/AlarmLayoutSetting"));
@@ -316,9 +269,6 @@ void TestDamagedFiles::hostileFilesLetTheHostStart_data()
     row("organisation-level fallback file, a gigabyte", kClientFallbackFile, "<gigabyte>", "showCamName", "true",
         tooLarge);
     row("registry stand-in, a gigabyte", kRegistryWow64File, "<gigabyte>", "helm2Version", "\"0.0.0.0\"", tooLarge);
-    row("settings file, 200,000 keys", kSettingsFile, manyKeys(), "showCamName", "true", tooManyEntries);
-    row("defaults file, a list of 200,000 elements", kDefaultsFile, longList(), "snapshotFormat", "\"JPG\"",
-        tooManyEntries);
 }
 
 void TestDamagedFiles::hostileFilesLetTheHostStart()
@@ -338,6 +288,9 @@ void TestDamagedFiles::hostileFilesLetTheHostStart()
         } else if (content == "<device>") {
             QVERIFY(QFile::link("/dev/zero", path));
         } else if (content == "<gigabyte>") {
+#if defined(__SANITIZE_ADDRESS__)
+            QSKIP("without the address-space cap a gigabyte fits in memory");
+#endif
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[General]\nshowCamName=false\nHELM2_CLIENT_VER=2.5.1.7\n");
@@ -516,7 +469,7 @@ void TestDamagedFiles::unwritableFolderKeepsValuesForTheSession()
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.first().first().toBool(), false);
     QVERIFY(environment.traceLines().filter("cannot be written").size() >= 1);
-    QCOMPARE(environment.traceLines().filter("cannot be read; the update is not made").size(), 1);
+    QCOMPARE(environment.traceLines().filter("the update is not made: the file cannot be read").size(), 1);
 }
 
 void TestDamagedFiles::folderAwayForAWhileLosesNoStoredEntry()
@@ -571,7 +524,7 @@ void TestDamagedFiles::fullDiskLeavesTheFileWhole()
     QFile after(environment.settingsFilePath());
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), original);
-    QVERIFY(environment.traceLines().filter("could not be written completely").size() >= 1);
+    QVERIFY(environment.traceLines().filter("cannot be written: File too large").size() >= 1);
 }
 
 void TestDamagedFiles::fullDiskLeavesTheDefaultsFileWhole()
@@ -595,7 +548,8 @@ void TestDamagedFiles::fullDiskLeavesTheDefaultsFileWhole()
     QFile after(environment.defaultsFilePath());
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), original);
-    QVERIFY2(environment.traceLines().filter("defaults file").filter("could not be written completely").size() == 1, qPrintable(environment.traceLines().join("\n")));
+    QVERIFY2(environment.traceLines().filter("Default.ini) cannot be written: File too large").size() == 1,
+             qPrintable(environment.traceLines().join("\n")));
 }
 
 void TestDamagedFiles::damagedContentIsCopiedOnceForItsOwner()
@@ -659,6 +613,50 @@ void TestDamagedFiles::passwordAppearsNowhere()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(!file.readAll().contains(password), qPrintable(name));
     }
+}
+
+
+void TestDamagedFiles::largeFilesAreKeptWhole_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("otherKeys");
+    QTest::newRow("70,000 commas in a quoted text") << "SnapshotFormat" << QVariant(QString(70000, ',')) << 0;
+    QStringList ids;
+    for (int i = 0; i < 132000; ++i)
+        ids.append(QString::number(i));
+    QTest::newRow("a list of 132,000 elements") << "GPSDisplayList/GPS" << QVariant(ids) << 0;
+    QTest::newRow("a 20 MB text") << "ExportFormat" << QVariant(QString(20 << 20, 'x')) << 0;
+    QTest::newRow("300,000 keys") << "showCamName" << QVariant(false) << 300000;
+}
+
+void TestDamagedFiles::largeFilesAreKeptWhole()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(int, otherKeys);
+    TestEnvironment environment;
+    {
+        Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+        store.setValue(key, value);
+        for (int i = 0; i < otherKeys; ++i)
+            store.setValue(QString("Bulk/k%1").arg(i), i);
+        store.sync();
+        QVERIFY2(store.writeProblem().isEmpty(), qPrintable(store.writeProblem()));
+    }
+    // What the store wrote, a later start reads and writes again whole.
+    Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+    QCOMPARE(store.value(key), value);
+    store.setValue("Talk/MicVolume", 9);
+    store.sync();
+    QVERIFY2(store.writeProblem().isEmpty(), qPrintable(store.writeProblem()));
+    QCOMPARE(environment.storedValue(key).toString(), value.toString());
+    if (otherKeys > 0) {
+        const QScopedPointer<QSettings> reader(environment.openSettingsFile());
+        reader->beginGroup("Bulk");
+        QCOMPARE(reader->childKeys().size(), otherKeys);
+    }
+    QVERIFY(environment.traceLines().filter(" 2 ").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDamagedFiles)

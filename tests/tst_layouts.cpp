@@ -149,13 +149,14 @@ void TestLayouts::eMapIdsUpgradeOnRead()
 {
     QFETCH(QVariant, stored);
     QFETCH(QVariant, expected);
-    Fixture f;
-    storeInFile(f.environment, "StartUp", QVariantMap{{"server-a", stored}});
-    storeInFile(f.environment, "MatrixStartUp", QVariantMap{{"server-a", stored}});
-    QCOMPARE(f.settings.getStartupSetting("server-a"), expected);
-    QCOMPARE(f.settings.getMatrixStartupSetting("server-a"), expected.toMap());
-    QScopedPointer<QSettings> file(f.environment.openSettingsFile());
-    QCOMPARE(file->value("StartUp").toMap().value("server-a"), stored);
+    TestEnvironment environment;
+    storeInFile(environment, "StartUp", QVariantMap{{"server-a", stored}});
+    storeInFile(environment, "MatrixStartUp", QVariantMap{{"server-a", stored}});
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QCOMPARE(settings.getStartupSetting("server-a"), expected);
+    QCOMPARE(settings.getMatrixStartupSetting("server-a"), expected.toMap());
+    QCOMPARE(environment.storedValue("StartUp").toMap().value("server-a"), stored);
 }
 
 void TestLayouts::localComputerSharesOneEntry()

@@ -31,7 +31,7 @@ private slots:
     void changeTakenInByAnOwnWriteIsSignalled();
     void setterComparesWithWhatTheFileHolds();
     void removedAndRecreatedFileIsStillWatched();
-    void hostileValueFromOutsideIsTakenOut();
+    void hostileValueFromOutsideIsLeftOutUntilAWrite();
     void fifoInTheFilesPlaceIsNotOpened();
     void runningPageHearsAnotherProcess();
     void monitorPrintsEachChangeOnce();
@@ -295,7 +295,7 @@ void TestOutsideChanges::removedAndRecreatedFileIsStillWatched()
     QCOMPARE(settings.micVolume(), 65);
 }
 
-void TestOutsideChanges::hostileValueFromOutsideIsTakenOut()
+void TestOutsideChanges::hostileValueFromOutsideIsLeftOutUntilAWrite()
 {
     TestEnvironment environment;
     PluginClientSettings settings;
@@ -307,10 +307,18 @@ void TestOutsideChanges::hostileValueFromOutsideIsTakenOut()
     replaceFile(environment.settingsFilePath(), hostile);
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
     QCOMPARE(settings.showCamName(), false);
-    QCOMPARE(QDir(environment.clientFolder()).entryList({"*.damaged-*"}, QDir::Files).size(), 1);
-    // Taking the value out rewrote the file once; that gives no further pass that signals.
+    // Left out in memory only: the read changes nothing on disk.
+    QCOMPARE(QDir(environment.clientFolder()).entryList({"*.damaged-*"}, QDir::Files).size(), 0);
+    QFile file(environment.settingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), hostile);
     QTest::qWait(kSettleMs);
     QCOMPARE(changed.count(), 1);
+    // The next write drops it, after keeping a copy of the file.
+    settings.setMicVolume(3);
+    QCOMPARE(QDir(environment.clientFolder()).entryList({"*.damaged-*"}, QDir::Files).size(), 1);
+    QVERIFY(!environment.storedValue("StartUp").isValid());
+    QCOMPARE(environment.storedValue("showCamName").toString(), QString("false"));
 }
 
 void TestOutsideChanges::fifoInTheFilesPlaceIsNotOpened()

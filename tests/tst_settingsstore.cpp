@@ -1,8 +1,8 @@
 #include "defaults/DefaultClientSettings.h"
 #include "ForeignLock.h"
 #include "object/PluginClientSettings.h"
+#include "object/PluginClientSettings_Recipes.h"
 #include "store/Settings.h"
-#include "store/SettingsFileOnDisk.h"
 #include "store/StoreUpdateLock.h"
 #include "TestEnvironment.h"
 
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QLockFile>
 #include <QProcess>
 #include <QQmlEngine>
 
@@ -36,8 +37,6 @@ private slots:
     void failedWriteDoesNotHideTheNextCutShortOne_data();
     void failedWriteDoesNotHideTheNextCutShortOne();
     void wholeWriteAtTheFileSizeLimitIsKept();
-    void interruptedWriteIsRecoveredAtStart_data();
-    void interruptedWriteIsRecoveredAtStart();
     void writeThroughALinkIsCheckedAtItsTarget_data();
     void writeThroughALinkIsCheckedAtItsTarget();
     void unwrittenWholeValueKeepsOtherClientsEntries_data();
@@ -46,6 +45,10 @@ private slots:
     void unwrittenUpdateIsMadeOnWhatOthersStored();
     void unwrittenWholeValueWaitsForTheLock_data();
     void unwrittenWholeValueWaitsForTheLock();
+    void otherClientsRewriteOfTheSameSizeAndTimeIsKept_data();
+    void otherClientsRewriteOfTheSameSizeAndTimeIsKept();
+    void storeThatFoundItsFileDoesNotMakeItsFolderAgain();
+    void qtLockThisProcessLeftStallsNobody();
 };
 
 namespace {
@@ -101,7 +104,7 @@ QStringList entriesOf(const QVariant& stored)
 // What the settings file holds on disk: a QSettings of this process would share the store's pending changes.
 QVariant storedValue(const TestEnvironment& environment, const QString& key)
 {
-    return SettingsFileOnDisk(environment.settingsFilePath(), QSettings::IniFormat, nullptr).value(key);
+    return environment.storedValue(key);
 }
 
 QProcess* startOtherClient(const TestEnvironment& environment, const QString& script)
@@ -237,7 +240,7 @@ void TestSettingsStore::unwritableFileIsTraced()
     QCOMPARE(store->value("ExportPath").toString(), QString("/exports"));
     const QStringList lines = environment.traceLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith("ClientSettings 2 Settings::sync, settings file ("), qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith("ClientSettings 2 SettingsFile, settings file ("), qPrintable(lines.first()));
     QVERIFY(lines.first().contains(environment.settingsFilePath()));
 }
 
@@ -259,7 +262,7 @@ void TestSettingsStore::writeCutShortKeepsThePreviousFile()
     QCOMPARE(file.readAll(), QByteArray("[General]\nfisheyeQuickMoveDelta=3\nshowCamName=false\n"));
     file.close();
     QCOMPARE(store->value("Bookmark").toString().size(), 20000);
-    QCOMPARE(environment.traceLines().filter("could not be written completely").size(), 1);
+    QCOMPARE(environment.traceLines().filter("cannot be written: File too large").size(), 1);
 
     // With room again, the next sync writes what the cut-short one could not.
     store->sync();
@@ -299,8 +302,7 @@ void TestSettingsStore::failedWriteDoesNotHideTheNextCutShortOne()
         store->setValue("ExportPath", "/exports");
         store->sync();
     }
-    QVERIFY2(store->writeProblem().startsWith(environment.settingsFilePath() + " cannot be written: ") ||
-                 store->writeProblem().startsWith(environment.settingsFilePath() + " could not be written completely: "),
+    QVERIFY2(store->writeProblem().startsWith(environment.settingsFilePath() + " cannot be written: "),
              qPrintable(store->writeProblem()));
     QCOMPARE(contentOf(environment.settingsFilePath()), kThreeSections);
 
@@ -311,7 +313,7 @@ void TestSettingsStore::failedWriteDoesNotHideTheNextCutShortOne()
         store->sync();
     }
     QCOMPARE(contentOf(environment.settingsFilePath()), kThreeSections);
-    QVERIFY2(store->writeProblem().contains("could not be written completely: the file-size limit of 8192 bytes"),
+    QVERIFY2(store->writeProblem().contains("cannot be written: File too large"),
              qPrintable(store->writeProblem()));
 
     store->sync();
@@ -349,50 +351,7 @@ void TestSettingsStore::wholeWriteAtTheFileSizeLimitIsKept()
     QCOMPARE(written->value("Bookmark").toString(), QString("after"));
 }
 
-void TestSettingsStore::interruptedWriteIsRecoveredAtStart_data()
-{
-    QTest::addColumn<QString>("application");
-    QTest::addColumn<QByteArray>("current");
-    QTest::addColumn<bool>("putBack");
-    for (const QString& application : {QString("Quillmarsh"), QString("Default")}) {
-        const QByteArray name = application.toUtf8();
-        QTest::newRow(name + ", cut inside a line") << application << QByteArray("[General]\nfisheyeQuickMoveDelta=4\n\n[LastLogin]\nUser=oper") << true;
-        QTest::newRow(name + ", cut at a line's end") << application << QByteArray("[General]\nfisheyeQuickMoveDelta=4\n\n[LastLogin]\nUser=operator\n") << true;
-        QTest::newRow(name + ", empty") << application << QByteArray() << true;
-        QTest::newRow(name + ", written whole") << application << QByteArray(kThreeSections).replace("=3", "=4") << false;
-        QTest::newRow(name + ", not written yet") << application << kThreeSections << false;
-    }
-}
 
-void TestSettingsStore::interruptedWriteIsRecoveredAtStart()
-{
-    QFETCH(QString, application);
-    QFETCH(QByteArray, current);
-    QFETCH(bool, putBack);
-    TestEnvironment environment;
-    // A writer stopped after its write replaced the file, before it knew the new one whole.
-    const QString fileName = environment.settingsFilePath(application);
-    environment.writeSettingsFile(kThreeSections, application);
-    QVERIFY(QFile::copy(fileName, fileName + ".previous"));
-    environment.writeSettingsFile(current, application);
-
-    // The next start reads the file and writes it: the defaults provider at once, the store at its first change.
-    int delta = 0;
-    if (application == "Default") {
-        delta = DefaultClientSettings().value("fisheyeQuickMoveDelta").toInt();
-    } else {
-        QScopedPointer<Settings> store(openStore());
-        delta = store->value("fisheyeQuickMoveDelta").toInt();
-        store->setValue("Bookmark", "b");
-        store->sync();
-    }
-    QCOMPARE(delta, putBack ? 3 : QSettings(fileName, QSettings::IniFormat).value("fisheyeQuickMoveDelta").toInt());
-    QScopedPointer<QSettings> written(environment.openSettingsFile(application));
-    QCOMPARE(written->value("LastLogin/User").toString(), QString("operator"));
-    QCOMPARE(written->value("Talk/MicVolume").toInt(), 7);
-    QVERIFY(!QFile::exists(fileName + ".previous"));
-    QCOMPARE(environment.traceLines().filter("the file before that write is put back").size(), putBack ? 1 : 0);
-}
 
 void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget_data()
 {
@@ -422,7 +381,7 @@ void TestSettingsStore::writeThroughALinkIsCheckedAtItsTarget()
         if (application == "Default") {
             DefaultClientSettings defaults;
             defaults.setValue("StartUp", largeMap());
-            return defaults.writeChecked() == CheckedSettingsFile::Outcome::Written;
+            return defaults.writeLocked([] { return true; }, 0) == SettingsFile::Outcome::Written;
         }
         QScopedPointer<Settings> store(openStore());
         store->setValue("StartUp", largeMap());
@@ -596,20 +555,117 @@ void TestSettingsStore::unwrittenWholeValueWaitsForTheLock()
         QVERIFY(hung.held());
         store->setValue("Talk/MicVolume", 9);
         store->sync();
-        QVERIFY2(store->writeProblem().endsWith("which cannot be locked: another client held it for longer than "
-                                                "10000 ms"),
+        QVERIFY2(store->writeProblem().endsWith("cannot be written: its lock cannot be had: another client held it for "
+                                                "longer than 10000 ms"),
                  qPrintable(store->writeProblem()));
         QCOMPARE(storedEntries(), (QStringList{"/a0", "/b"}));
-        // Going, the store writes what it kept without the lock, as Qt would: the map made on the file as it is.
+        // Going with the lock still held, the store writes nothing: every byte is written under the lock.
         if (hungUntilTheStoreGoes)
             store.reset();
     }
+    // The value set while the lock was held elsewhere is never made; the map the disk could not take is made
+    // on the file as it is once the lock is free again.
     if (store) {
         store->sync();
         QCOMPARE(store->writeProblem(), QString());
+        QCOMPARE(storedEntries(), (QStringList{"/a0", "/a1", "/b"}));
+    } else {
+        QCOMPARE(storedEntries(), (QStringList{"/a0", "/b"}));
     }
-    QCOMPARE(storedEntries(), (QStringList{"/a0", "/a1", "/b"}));
+    QVERIFY(!storedValue(environment, "Talk/MicVolume").isValid());
+}
+
+void TestSettingsStore::otherClientsRewriteOfTheSameSizeAndTimeIsKept_data()
+{
+    QTest::addColumn<bool>("wholeValue");
+    QTest::newRow("plain value") << false;
+    QTest::newRow("whole map through an update") << true;
+}
+
+void TestSettingsStore::otherClientsRewriteOfTheSameSizeAndTimeIsKept()
+{
+    QFETCH(bool, wholeValue);
+    TestEnvironment environment;
+    const QString fileName = environment.settingsFilePath();
+    {
+        QScopedPointer<QSettings> other(environment.openSettingsFile());
+        other->setValue("Talk/MicVolume", 1);
+        other->setValue("LocalDB/LocalDBPath", QVariantMap{{"/a", 0}});
+    }
+    QScopedPointer<Settings> store(openStore());
+    QCOMPARE(store->value("Talk/MicVolume").toInt(), 1);
+    // Another client rewrites the file to the same size within the same millisecond, as on a fast machine, or
+    // within the same second where the file system keeps whole seconds: Qt's own look sees no change.
+    const QDateTime modified = QFileInfo(fileName).lastModified();
+    const qint64 size = QFileInfo(fileName).size();
+    {
+        QScopedPointer<QSettings> other(environment.openSettingsFile());
+        other->setValue("Talk/MicVolume", 2);
+        other->setValue("LocalDB/LocalDBPath", QVariantMap{{"/f", 0}});
+    }
+    QFile rewritten(fileName);
+    QVERIFY(rewritten.open(QIODevice::ReadWrite));
+    QVERIFY(rewritten.setFileTime(modified, QFileDevice::FileModificationTime));
+    rewritten.close();
+    QCOMPARE(QFileInfo(fileName).size(), size);
+
+    if (wholeValue) {
+        QVERIFY(ClientSettingsStore::updateMapEntry(*store, "LocalDB", "LocalDBPath", "/b", 0));
+        QCOMPARE(storedValue(environment, "LocalDB/LocalDBPath").toMap().keys(), (QStringList{"/b", "/f"}));
+    } else {
+        store->setValue("Sound/ViewCellOutputVolume", 5);
+        store->sync();
+        QCOMPARE(storedValue(environment, "Sound/ViewCellOutputVolume").toInt(), 5);
+    }
+    QCOMPARE(storedValue(environment, "Talk/MicVolume").toInt(), 2);
+    QCOMPARE(store->value("Talk/MicVolume").toInt(), 2);
+}
+
+void TestSettingsStore::storeThatFoundItsFileDoesNotMakeItsFolderAgain()
+{
+    TestEnvironment environment;
+    environment.writeSettingsFile("[LastLogin]\nUser=operator\n");
+    QScopedPointer<Settings> store(openStore());
+    QCOMPARE(store->value("LastLogin/User").toString(), QString("operator"));
+    // The folder is away for a moment: a folder made anew would hold only this client's change, and the whole
+    // folder could not be put back.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir().rename(folder, folder + ".away"));
+    store->setValue("Talk/MicVolume", 9);
+    store->sync();
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY2(store->writeProblem().endsWith("cannot be written: its folder is missing; the changes wait for it"),
+             qPrintable(store->writeProblem()));
+    QCOMPARE(store->value("Talk/MicVolume").toInt(), 9);
+    QVERIFY(QDir().rename(folder + ".away", folder));
+    store->sync();
+    QVERIFY2(store->writeProblem().isEmpty(), qPrintable(store->writeProblem()));
+    QCOMPARE(storedValue(environment, "LastLogin/User").toString(), QString("operator"));
     QCOMPARE(storedValue(environment, "Talk/MicVolume").toInt(), 9);
+}
+
+void TestSettingsStore::qtLockThisProcessLeftStallsNobody()
+{
+    TestEnvironment environment;
+    QScopedPointer<Settings> store(openStore());
+    store->setValue("Talk/MicVolume", 1);
+    store->sync();
+    // Qt's lock naming this process, as a write whose folder went away and came back leaves it: Qt takes such a
+    // lock for another writer's and waits until it is stale, half a minute, at every client.
+    const QString qtLock = environment.settingsFilePath() + ".lock";
+    {
+        QLockFile held(environment.path() + "/held.lock");
+        QVERIFY(held.lock());
+        QVERIFY(QFile::copy(environment.path() + "/held.lock", qtLock));
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    store->setValue("Talk/MicVolume", 2);
+    store->sync();
+    QVERIFY2(elapsed.elapsed() < 15000, "the write waited for a lock nobody holds");
+    QVERIFY(store->writeProblem().isEmpty());
+    QCOMPARE(storedValue(environment, "Talk/MicVolume").toInt(), 2);
+    QVERIFY(!QFileInfo::exists(qtLock));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

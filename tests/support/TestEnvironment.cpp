@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopedPointer>
 #include <QSettings>
 #include <QTextStream>
 
@@ -51,7 +53,18 @@ void TestEnvironment::writeSettingsFile(const QByteArray& text, const QString& a
 
 QSettings* TestEnvironment::openSettingsFile(const QString& application) const
 {
-    return new QSettings(settingsFilePath(application), QSettings::IniFormat);
+    // Through a second name of the folder: Qt shares one parsed copy, pending changes included, between the
+    // QSettings of one file name in a process, and this reader stands for another process.
+    const QString alias = m_dir.filePath(QStringLiteral("other-client"));
+    if (!QFileInfo::exists(alias))
+        QFile::link(m_dir.path(), alias);
+    return new QSettings(alias + settingsFilePath(application).mid(m_dir.path().size()), QSettings::IniFormat);
+}
+
+QVariant TestEnvironment::storedValue(const QString& key, const QString& application) const
+{
+    const QScopedPointer<QSettings> reader(openSettingsFile(application));
+    return reader->value(key);
 }
 
 QStringList TestEnvironment::traceLines() const

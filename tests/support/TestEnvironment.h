@@ -26,6 +26,8 @@ public:
     void writeSettingsFile(const QByteArray& text, const QString& application = QStringLiteral("Quillmarsh")) const;
     // A fresh reader of the settings file as it is on disk.
     QSettings* openSettingsFile(const QString& application = QStringLiteral("Quillmarsh")) const;
+    // What the settings file holds on disk under key, read by plain QSettings.
+    QVariant storedValue(const QString& key, const QString& application = QStringLiteral("Quillmarsh")) const;
 
     QStringList traceLines() const;
     void clearTrace() const;

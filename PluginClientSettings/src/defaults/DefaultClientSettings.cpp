@@ -3,8 +3,7 @@
 #include "ClientSettingsConstants.h"
 #include "defaults/QtTableRange.h"
 #include "defaults/RegistryKey.h"
-#include "store/SettingsFileGate.h"
-#include "store/SettingsFileGuard.h"
+#include "store/IniFormat.h"
 #include "trace/TraceLog.h"
 #include "store/VariantConversion.h"
 
@@ -21,17 +20,13 @@ const QString kDefaultVersion = QStringLiteral("0.0.0.0");
 
 const QString kDefaultsApplication = QStringLiteral("Default");
 constexpr int kEnglishInstallerLanguageId = 1033;
+// As long as a settings writer waits for the lock.
+constexpr int kLockWaitMs = 10000;
 
 } // namespace
 
 DefaultClientSettings::DefaultClientSettings()
-    : DefaultClientSettings(SettingsFileGate(QSettings::IniFormat, kCompanyFolder + kClientSubPath, kDefaultsApplication))
-{
-}
-
-// Through the gate before the base is built: Qt reads the files as the base is constructed.
-DefaultClientSettings::DefaultClientSettings(const SettingsFileGate& gate)
-    : CheckedSettingsFile(gate.format(), gate.scope(), gate.organization(), gate.application())
+    : SettingsFile(IniFormat::ini(), kCompanyFolder + kClientSubPath, kDefaultsApplication)
 {
     storeInstalledValues();
 }
@@ -221,11 +216,12 @@ void DefaultClientSettings::storeInstalledValues()
     const bool versionChanged = storeIfDifferent(kKeyHelm2Version, GetHELM2Version());
     if (!languageChanged && !versionChanged)
         return;
-    SettingsFileGuard::keepCopyBeforeLossyRewrite(*this);
-    if (writeChecked() != Outcome::Written && TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-        TraceLog::writeAccepted("DefaultClientSettings, defaults file (%s) %s; the installed values are read "
+    // Held in memory already, whatever the write does; a start that cannot write them reads the registry again.
+    if (writeLocked([] { return true; }, kLockWaitMs) != Outcome::Written &&
+        TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("DefaultClientSettings, defaults file (%s): the installed values are read "
                                 "from the registry again at the next start.",
-                                fileName().toLocal8Bit().constData(), writeFailure().toLocal8Bit().constData());
+                                fileName().toLocal8Bit().constData());
 }
 
 int DefaultClientSettings::TransferNsisLanguageToQLocale(int id) const

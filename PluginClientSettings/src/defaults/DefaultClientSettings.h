@@ -1,19 +1,17 @@
 #pragma once
 
-#include "store/CheckedSettingsFile.h"
+#include "store/SettingsFile.h"
 #include "ClientSettingsExport.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-class SettingsFileGate;
-
 // Answers every preference the client's settings file does not hold: from the
 // defaults file beside it, else from a built-in value. At construction it copies
 // the installer's language and the installed version from the registry into the
 // defaults file, writing it only when one of them differs.
-class CLIENTSETTINGS_EXPORT DefaultClientSettings : public CheckedSettingsFile
+class CLIENTSETTINGS_EXPORT DefaultClientSettings : public SettingsFile
 {
     Q_OBJECT
     Q_PROPERTY(QString exportPath READ exportPath)
@@ -74,8 +72,6 @@ public:
     static QString defaultSettingsPath();
 
 private:
-    explicit DefaultClientSettings(const SettingsFileGate& gate);
-
     template <typename T>
     T valueOr(const QString& key, const T& builtIn) const;
 

@@ -1,6 +1,7 @@
 #include "defaults/RegistryKey.h"
 
 #include "ClientSettingsConstants.h"
+#include "store/IniFormat.h"
 #include "store/SettingsFileGate.h"
 
 #include <QSettings>
@@ -15,7 +16,7 @@ QVariant RegistryKey::value(const QString& keyPath, const QString& name)
     if (!parts.isEmpty() && parts.first().startsWith(QLatin1String("HKEY_")))
         parts.removeFirst();
     const QString application = parts.isEmpty() ? QString() : parts.takeLast();
-    const SettingsFileGate gate(QSettings::NativeFormat, parts.join(QLatin1Char('/')), application);
+    const SettingsFileGate gate(IniFormat::conf(), parts.join(QLatin1Char('/')), application);
     const QSettings registry(gate.format(), gate.scope(), gate.organization(), gate.application());
 #endif
     return registry.value(name);

@@ -1,6 +1,6 @@
 #include "object/OutsideChangeReporter.h"
 
-#include "object/PluginClientSettings.h"
+#include "PreferenceCatalogue.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -29,10 +29,11 @@ bool isSameValue(const QVariant& value, const QVariant& other)
 
 } // namespace
 
-OutsideChangeReporter::OutsideChangeReporter(PluginClientSettings& settings, const QStringList& files,
-                                             std::function<void()> load, QObject* parent)
+OutsideChangeReporter::OutsideChangeReporter(QObject& settings, PreferenceCatalogue& catalogue,
+                                             const QStringList& files, std::function<void()> load, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_catalogue(catalogue)
     , m_load(std::move(load))
     , m_watcher(files)
 {
@@ -50,7 +51,7 @@ void OutsideChangeReporter::reportChanges()
         if (emitted.contains(preference.signalIndex))
             continue;
         emitted.insert(preference.signalIndex);
-        m_settings.emitPreferenceChanged(preference.name);
+        m_catalogue.emitPreferenceChanged(preference.name);
     }
 }
 
@@ -75,8 +76,8 @@ void OutsideChangeReporter::listPreferences()
     const QMetaObject* meta = m_settings.metaObject();
     const QMetaMethod ownChange = metaObject()->method(metaObject()->indexOfSlot("noteOwnChange()"));
     QSet<int> connected;
-    for (const QString& name : m_settings.preferenceNames()) {
-        const QString signal = m_settings.describePreference(name).value(kSignalEntry).toString();
+    for (const QString& name : m_catalogue.preferenceNames()) {
+        const QString signal = m_catalogue.describePreference(name).value(kSignalEntry).toString();
         if (signal.isEmpty())
             continue;
         const int signalIndex = meta->indexOfSignal(QByteArray(signal.toLatin1() + "()").constData());
@@ -91,7 +92,7 @@ void OutsideChangeReporter::listPreferences()
 QVariantMap OutsideChangeReporter::currentValues() const
 {
     const QDateTime before = QDateTime::currentDateTime();
-    QVariantMap values = m_settings.preferenceSnapshot();
+    QVariantMap values = m_catalogue.preferenceSnapshot();
     const QDateTime after = QDateTime::currentDateTime();
     // An unset expiry is answered with the current time, another at every read: compared as the clock itself.
     for (QVariant& value : values) {

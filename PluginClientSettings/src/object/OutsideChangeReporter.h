@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class PluginClientSettings;
+class PreferenceCatalogue;
 
 // Brings what another process wrote to the settings files into the settings
 // object: when a watched file has changed, one pass loads the files and emits,
@@ -21,9 +21,9 @@ class OutsideChangeReporter : public QObject
     Q_OBJECT
 
 public:
-    // load brings the object's view up to the files, each let through the file gate first.
-    OutsideChangeReporter(PluginClientSettings& settings, const QStringList& files, std::function<void()> load,
-                          QObject* parent = nullptr);
+    // settings: the object whose change signals the catalogue names; load brings its view up to the files.
+    OutsideChangeReporter(QObject& settings, PreferenceCatalogue& catalogue, const QStringList& files,
+                          std::function<void()> load, QObject* parent = nullptr);
 
     // One pass, as a change of the files starts it.
     void reportChanges();
@@ -43,7 +43,8 @@ private:
     QVariantMap currentValues() const;
     QVector<Preference> changedSinceReported();
 
-    PluginClientSettings& m_settings;
+    QObject& m_settings;
+    PreferenceCatalogue& m_catalogue;
     const std::function<void()> m_load;
     SettingsFileWatcher m_watcher;
     // Those that have a change signal, in the table's order.

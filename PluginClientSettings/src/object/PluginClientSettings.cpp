@@ -6,7 +6,6 @@
 #include "object/PluginClientSettings_Recipes.h"
 #include "defaults/RegistryKey.h"
 #include "store/Settings.h"
-#include "store/SettingsFileGate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,16 +73,14 @@ bool PluginClientSettings::Init(QQmlContext*)
 void PluginClientSettings::watchForOutsideChanges()
 {
     // A store handed in by a host or a test has no file of its own to watch.
-    const auto* store = dynamic_cast<const Settings*>(m_settings.data());
-    if (!store)
+    const QStringList files = m_settings->watchedFiles();
+    if (files.isEmpty())
         return;
-    m_outsideChanges.reset(new OutsideChangeReporter(*this, {store->fileName(), m_defaultSettings->fileName()}, [this] {
-        // The store lets each changed file through the gate before it syncs; the defaults file is let through here.
-        // A file that cannot be read safely is not loaded, and the view stays until it changes again.
+    m_outsideChanges.reset(new OutsideChangeReporter(*this, *this, files + QStringList{m_defaultSettings->fileName()}, [this] {
         if (m_settings)
             m_settings->sync();
-        if (m_defaultSettings && SettingsFileGate::admit(m_defaultSettings->fileName()))
-            m_defaultSettings->sync();
+        if (m_defaultSettings)
+            m_defaultSettings->readAgain();
     }));
 }
 

@@ -477,20 +477,6 @@ bool PluginClientSettings::emitPreferenceChanged(const QString& name)
     return changed != nullptr;
 }
 
-// The store as the plug-in's own settings file; null for a store a host or test handed in.
-static const Settings* settingsFileOf(const QSharedPointer<ISettings>& store)
-{
-    return dynamic_cast<const Settings*>(store.data());
-}
+QString PluginClientSettings::settingsFileName() const { return m_settings ? m_settings->fileName() : QString(); }
 
-QString PluginClientSettings::settingsFileName() const
-{
-    const Settings* file = settingsFileOf(m_settings);
-    return file ? file->fileName() : QString();
-}
-
-QString PluginClientSettings::writeProblem() const
-{
-    const Settings* file = settingsFileOf(m_settings);
-    return file ? file->writeProblem() : QString();
-}
+QString PluginClientSettings::writeProblem() const { return m_settings ? m_settings->writeProblem() : QString(); }

@@ -76,10 +76,11 @@ bool update(ISettings& store, const QString& group, const QString& key, Value (*
         return false;
     }
     Value value = convert(read(store, group, key));
-    const bool written = change(value);
+    bool written = change(value);
     if (written) {
         write(store, group, key, value);
         store.sync();
+        written = store.writeProblem().isEmpty();
     }
     underLock(written);
     return written;

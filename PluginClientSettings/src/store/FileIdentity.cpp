@@ -24,6 +24,7 @@ FileIdentity FileIdentity::of(const QString& file)
     const QFileInfo info(file);
     identity.exists = info.exists();
     identity.regular = info.isFile();
+    identity.directory = info.isDir();
     identity.size = info.size();
     identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
     identity.statusChangedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
@@ -38,20 +39,47 @@ FileIdentity FileIdentity::ofEncoded(const QByteArray& file)
 #if defined(Q_OS_WIN)
     return of(QFile::decodeName(file));
 #else
-    FileIdentity identity;
     struct stat status;
     if (::stat(file.constData(), &status) != 0)
-        return identity;
+        return FileIdentity();
+    return ofStatus(status);
+#endif
+}
+
+FileIdentity FileIdentity::ofDescriptor(int descriptor)
+{
+#if defined(Q_OS_WIN)
+    Q_UNUSED(descriptor);
+    return FileIdentity();
+#else
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return FileIdentity();
+    return ofStatus(status);
+#endif
+}
+
+bool FileIdentity::looksChangedToQtFrom(const FileIdentity& other) const
+{
+    constexpr qint64 kNsPerMs = 1000000;
+    return exists != other.exists || size != other.size || modifiedNs / kNsPerMs != other.modifiedNs / kNsPerMs;
+}
+
+#if !defined(Q_OS_WIN)
+FileIdentity FileIdentity::ofStatus(const struct stat& status)
+{
+    FileIdentity identity;
     identity.exists = true;
     identity.regular = S_ISREG(status.st_mode);
+    identity.directory = S_ISDIR(status.st_mode);
     identity.size = status.st_size;
     identity.modifiedNs = nanoseconds(status.st_mtim);
     identity.statusChangedNs = nanoseconds(status.st_ctim);
     identity.device = status.st_dev;
     identity.inode = status.st_ino;
     return identity;
-#endif
 }
+#endif
 
 bool FileIdentity::holdsTheSameAs(const FileIdentity& other) const
 {

@@ -1,7 +1,6 @@
 #include "store/FileLock.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -48,7 +47,6 @@ void forgetKeptOpenInChildren() {}
 
 Handle openRegularFile(const QString& fileName, QString* problem, FileKey*)
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
     const Handle handle = CreateFileW(reinterpret_cast<const wchar_t*>(fileName.utf16()), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -115,6 +113,23 @@ bool isStillAt(const FileKey& key, const QString& fileName)
            status.st_dev == key.device && status.st_ino == key.inode;
 }
 
+// Only those who may write the guarded file may open its lock: a reader holding a lock on it would stall every
+// writer. The guarded file is the lock file's name without its suffix; before it exists, its owner alone writes.
+mode_t lockFileMode(const QString& lockFileName)
+{
+    static const QString suffix = QStringLiteral(".update-lock");
+    const QString guarded = lockFileName.endsWith(suffix) ? lockFileName.chopped(suffix.size()) : QString();
+    struct stat status {};
+    if (guarded.isEmpty() || ::stat(QFile::encodeName(guarded).constData(), &status) != 0)
+        return S_IRUSR | S_IWUSR;
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (status.st_mode & S_IWGRP)
+        mode |= S_IRGRP | S_IWGRP;
+    if (status.st_mode & S_IWOTH)
+        mode |= S_IROTH | S_IWOTH;
+    return mode;
+}
+
 // A FIFO or a device in the lock file's place is never opened: opening one may block or act on the device.
 Handle openRegularFile(const QString& fileName, QString* problem, FileKey* key)
 {
@@ -124,13 +139,9 @@ Handle openRegularFile(const QString& fileName, QString* problem, FileKey* key)
         *problem = notRegular;
         return kNoHandle;
     }
-    const auto openLockFile = [&path] {
-        return ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    };
-    Handle fd = openLockFile();
-    // The settings folder appears with the first write.
-    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        fd = openLockFile();
+    // The folder is never made here: a store that found its file waits for a folder that is away.
+    const mode_t mode = lockFileMode(fileName);
+    const Handle fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
         *problem = systemError();
         return kNoHandle;
@@ -141,6 +152,9 @@ Handle openRegularFile(const QString& fileName, QString* problem, FileKey* key)
         *problem = notRegular;
         return kNoHandle;
     }
+    // One this client made wider than it should be (or an earlier version did) is narrowed.
+    if ((status.st_mode & 0777) & ~mode && status.st_uid == ::geteuid())
+        ::fchmod(fd, mode);
     *key = keyOf(status);
     return fd;
 }
@@ -277,6 +291,13 @@ FileLock::~FileLock()
         return;
     }
     unlockByte(holding.handle, kLockByte);
+}
+
+bool FileLock::isHeldHere(const QString& lockFileName)
+{
+    const QHash<QString, Holding>& table = holdings();
+    const auto holding = table.constFind(lockFileName);
+    return holding != table.constEnd() && holding->holders > 0;
 }
 
 FileLock::State FileLock::state() const { return m_state; }

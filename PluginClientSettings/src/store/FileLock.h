@@ -3,7 +3,9 @@
 #include <QString>
 
 // An exclusive lock that the clients of one file share through a lock file that
-// stays beside it. Taking it writes nothing to the disk and the system releases
+// stays beside it, made openable only by those who may write the file it guards
+// (a reader holding a lock on it would stall every writer); its folder is never
+// made. Taking it writes nothing to the disk and the system releases
 // it when its holder dies. No waiter is starved: every client passes a turnstile
 // on its way to the lock and holds it while it waits for the lock, so the next
 // one in line takes the lock when it is released, and a holder that asks again
@@ -32,6 +34,9 @@ public:
 
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+
+    // Whether a holder in this process has the lock now.
+    static bool isHeldHere(const QString& lockFileName);
 
     State state() const;
     // Why it is not held; empty when it is.

@@ -1,18 +1,18 @@
 #include "store/Settings.h"
 
 #include "store/FileLock.h"
-#include "store/SettingsFileGate.h"
-#include "store/SettingsFileGuard.h"
-#include "store/SettingsFileOnDisk.h"
+#include "store/IniFormat.h"
+#include "store/SettingsFileBeforeRead.h"
 #include "trace/TraceLog.h"
+
+#include <QSet>
 
 namespace {
 
-// As long as an update waits for the lock: a merge is the end of one.
-constexpr int kMergeLockWaitMs = 10000;
+// Long enough for many other clients' whole writes on a loaded machine.
+constexpr int kLockWaitMs = 10000;
 
-// Whether key is removed with removed: it, or a key inside it as a group.
-bool isRemovedWith(const QString& key, const QString& removed)
+bool isWithin(const QString& key, const QString& removed)
 {
     return removed.isEmpty() || key == removed || key.startsWith(removed + QLatin1Char('/'));
 }
@@ -21,87 +21,229 @@ bool isRemovedWith(const QString& key, const QString& removed)
 
 Settings::Settings(QSettings::Format format, QSettings::Scope scope, const QString& organization,
                    const QString& application, QObject* parent)
-    : Settings(SettingsFileGate(format, organization, application), parent)
+    : m_file(format == QSettings::IniFormat ? IniFormat::ini() : format, organization, application, parent)
 {
     // The gate knows the files of the system scope, the only one the plug-in keeps files in.
     Q_ASSERT(scope == QSettings::SystemScope);
     Q_UNUSED(scope);
 }
 
-Settings::Settings(const SettingsFileGate& gate, QObject* parent)
-    : m_admitted(gate)
-    , m_settings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
-{
-}
-
 Settings::~Settings()
 {
-    // Written here, checked, rather than unchecked by QSettings when it goes.
-    m_going = true;
+    // Written here, under the lock, or not at all: Qt's own write when it goes is refused by the format.
     if (hasUnwrittenChanges())
         sync();
 }
 
-void Settings::beginGroup(const QString& prefix)
-{
-    m_settings.beginGroup(prefix);
-    ++m_groupDepth;
-}
+bool Settings::Change::covers(const QString& full) const { return removal ? isWithin(full, key) : key == full; }
 
-void Settings::endGroup()
-{
-    m_settings.endGroup();
-    if (m_groupDepth > 0)
-        --m_groupDepth;
-}
+void Settings::beginGroup(const QString& prefix) { m_groups.beginGroup(prefix); }
+
+void Settings::endGroup() { m_groups.endGroup(); }
 
 void Settings::sync()
 {
-    // Qt reads again what other clients wrote, which may be what the gate keeps out; the changes then wait.
-    const AdmittedFiles::Change change = m_admitted.admitChanged();
-    if (change == AdmittedFiles::Change::Refused)
-        return;
-    // Without changes of its own Qt only reads what other clients wrote, and finds nothing where no file changed.
     if (!hasUnwrittenChanges()) {
-        if (change == AdmittedFiles::Change::ToRead) {
-            m_settings.sync();
-            m_admitted.noteRead();
-        }
+        m_file.readAgain();
         return;
     }
-    // An update without the lock writes nothing, and does not wait for the lock once more.
-    if (m_refusingUpdates > 0)
-        return;
-    // The changes are set again, and the file's keys counted, outside any open group.
-    const QStringList groups = leaveGroups();
-    writeAtTopLevel();
-    reenterGroups(groups);
-    reportWriteProblem();
+    // After one wait in vain, later writes only try: each would stop the client as long again.
+    const int waitMs = m_lockRefused && !FileLock::isHeldHere(updateLockFileName()) ? 0 : kLockWaitMs;
+    const SettingsFile::Outcome outcome = m_file.writeLocked([this] { return handChangesToQt(); }, waitMs);
+    m_lockRefused = outcome == SettingsFile::Outcome::LockRefused;
+    switch (outcome) {
+    case SettingsFile::Outcome::Written:
+        m_wholeValuesOfThisUpdate.clear();
+        m_wholeValuesToMerge.clear();
+        break;
+    case SettingsFile::Outcome::LockRefused:
+        // Made from what this client read, perhaps before another client's update: never made later.
+        m_changes.clear();
+        m_wholeValuesOfThisUpdate.clear();
+        break;
+    case SettingsFile::Outcome::NotWritten:
+    case SettingsFile::Outcome::Unreachable:
+        break;
+    }
 }
 
-bool Settings::contains(const QString& key) const { return m_settings.contains(key); }
+bool Settings::contains(const QString& key) const
+{
+    const QString full = m_groups.keyFor(key);
+    if (full.isEmpty())
+        return false;
+    if (const Change* change = latestChangeOf(full))
+        return !change->removal;
+    return m_file.contains(full);
+}
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 {
-    return m_settings.value(key, defaultValue);
+    if (key.isEmpty()) {
+        qWarning("QSettings::value: Empty key passed");
+        return QVariant();
+    }
+    const QString full = m_groups.keyFor(key);
+    if (full.isEmpty())
+        return defaultValue;
+    if (const Change* change = latestChangeOf(full))
+        return change->removal ? defaultValue : change->value;
+    return m_file.value(full, defaultValue);
 }
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {
-    if (m_refusingUpdates > 0)
+    // Made from a value read without the lock: never stored.
+    if (m_updateRefused)
         return;
-    checkBeforeFirstChange();
-    const QString full = fullKey(key);
+    const QString full = m_groups.keyFor(key);
+    // Qt stores nothing, or a key its reader never finds, for these.
+    if (full.isEmpty()) {
+        qWarning("QSettings::setValue: Empty key passed");
+        return;
+    }
     // Set outside an update, a value replaces the whole one, as its writer means it to.
     if (m_updates > 0)
-        noteWholeValue(key, full, value);
-    else if (!m_wholeValuesToMerge.isEmpty())
+        noteWholeValue(full, value);
+    else
         m_wholeValuesToMerge.remove(full);
-    m_settings.setValue(key, value);
-    m_unwrittenValues.insert(full, value);
+    m_changes.append(Change{full, value, false});
 }
 
-void Settings::noteWholeValue(const QString& key, const QString& full, const QVariant& value)
+void Settings::setArrayIndex(int i) { m_groups.setArrayIndex(i); }
+
+void Settings::beginWriteArray(const QString& prefix, int size)
+{
+    m_groups.beginArray(prefix, size < 0);
+    if (size < 0)
+        remove(QStringLiteral("size"));
+    else
+        setValue(QStringLiteral("size"), size);
+}
+
+int Settings::beginReadArray(const QString& prefix)
+{
+    m_groups.beginArray(prefix, false);
+    return value(QStringLiteral("size")).toInt();
+}
+
+void Settings::endArray()
+{
+    int size = 0;
+    const QString sizeKey = m_groups.endArray(&size);
+    if (!sizeKey.isEmpty())
+        m_changes.append(Change{sizeKey, size, false});
+}
+
+void Settings::remove(const QString& key)
+{
+    if (m_updateRefused)
+        return;
+    const QString removed = m_groups.removalFor(key);
+    m_changes.append(Change{removed, QVariant(), true});
+    for (QMap<QString, WholeValueChange>* changes : {&m_wholeValuesOfThisUpdate, &m_wholeValuesToMerge}) {
+        for (auto change = changes->begin(); change != changes->end();)
+            change = isWithin(change.key(), removed) ? changes->erase(change) : std::next(change);
+    }
+}
+
+QStringList Settings::childKeys() const
+{
+    const QString group = m_groups.group();
+    const QString prefix = group.isEmpty() ? QString() : group + QLatin1Char('/');
+    auto& file = const_cast<SettingsFile&>(m_file);
+    file.beginGroup(group);
+    QStringList keys = file.childKeys();
+    file.endGroup();
+    for (const Change& change : m_changes) {
+        if (change.removal) {
+            if (isWithin(group, change.key))
+                keys.clear();
+            else if (change.key.startsWith(prefix) && !change.key.midRef(prefix.size()).contains(QLatin1Char('/')))
+                keys.removeAll(change.key.mid(prefix.size()));
+            continue;
+        }
+        const QString child = change.key.mid(prefix.size());
+        if (change.key.startsWith(prefix) && !child.contains(QLatin1Char('/')) && !keys.contains(child))
+            keys.append(child);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+QString Settings::fileName() const { return m_file.fileName(); }
+
+QString Settings::writeProblem() const { return m_file.writeProblem(); }
+
+QStringList Settings::watchedFiles() const { return {m_file.fileName()}; }
+
+bool Settings::beginUpdate()
+{
+    if (m_updates++ == 0) {
+        m_updateLock = std::make_unique<FileLock>(updateLockFileName(), kLockWaitMs);
+        if (m_updateLock->state() == FileLock::State::Refused)
+            return refuseUpdate(QStringLiteral("it cannot be locked: %1").arg(m_updateLock->problem()));
+    }
+    if (m_updateRefused)
+        return false;
+    // Qt reads a file it cannot reach as empty: a whole value built on that would replace the stored one.
+    if (!readAsItIsUnderLock())
+        return refuseUpdate(QStringLiteral("the file or its folder changed while Qt read it, twice"));
+    if (m_file.isUnreachable())
+        return refuseUpdate(QStringLiteral("the file cannot be read"));
+    return true;
+}
+
+bool Settings::readAsItIsUnderLock()
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool writes = hasUnwrittenChanges();
+        const SettingsFileBeforeRead before(fileName());
+        sync();
+        // A write leaves in Qt's memory what it wrote; a read, what it found, which may be nothing while the
+        // folder was away for a moment. Qt reads again at the next sync where it found nothing.
+        if ((writes && writeProblem().isEmpty()) || !before.changed())
+            return true;
+    }
+    return false;
+}
+
+bool Settings::refuseUpdate(const QString& why)
+{
+    m_updateRefused = true;
+    m_file.setWriteProblem(QStringLiteral("cannot be written: the update is not made: %1").arg(why));
+    return false;
+}
+
+void Settings::endUpdate()
+{
+    if (--m_updates > 0)
+        return;
+    m_updateLock.reset();
+    m_updateRefused = false;
+    // What the update could not write was read under a lock no longer held: it is made again on the value
+    // stored by the time it is written.
+    m_wholeValuesToMerge.insert(m_wholeValuesOfThisUpdate);
+    m_wholeValuesOfThisUpdate.clear();
+}
+
+bool Settings::hasUnwrittenChanges() const
+{
+    return !m_changes.isEmpty() || m_file.holdsUnwrittenChanges() || !m_wholeValuesToMerge.isEmpty();
+}
+
+QString Settings::updateLockFileName() const { return m_file.updateLockFileName(); }
+
+const Settings::Change* Settings::latestChangeOf(const QString& full) const
+{
+    for (auto change = m_changes.crbegin(); change != m_changes.crend(); ++change) {
+        if (change->covers(full))
+            return &*change;
+    }
+    return nullptr;
+}
+
+void Settings::noteWholeValue(const QString& full, const QVariant& value)
 {
     for (QMap<QString, WholeValueChange>* changes : {&m_wholeValuesToMerge, &m_wholeValuesOfThisUpdate}) {
         const auto change = changes->find(full);
@@ -110,209 +252,53 @@ void Settings::noteWholeValue(const QString& key, const QString& full, const QVa
             return;
         }
     }
-    m_wholeValuesOfThisUpdate.insert(full, WholeValueChange(m_settings.value(key), value));
+    const Change* pending = latestChangeOf(full);
+    const QVariant before = pending ? pending->value : m_file.value(full);
+    m_wholeValuesOfThisUpdate.insert(full, WholeValueChange(before, value));
 }
 
-void Settings::forgetWholeValues(const QString& removed)
+bool Settings::handChangesToQt()
 {
-    if (m_wholeValuesOfThisUpdate.isEmpty() && m_wholeValuesToMerge.isEmpty())
-        return;
-    // Qt takes "group/" for the group.
-    const QString whole = removed.endsWith(QLatin1Char('/')) ? removed.chopped(1) : removed;
-    for (QMap<QString, WholeValueChange>* changes : {&m_wholeValuesOfThisUpdate, &m_wholeValuesToMerge}) {
-        for (auto change = changes->begin(); change != changes->end();)
-            change = isRemovedWith(change.key(), whole) ? changes->erase(change) : std::next(change);
+    bool handed = false;
+    for (const Change& change : qAsConst(m_changes)) {
+        if (!change.removal) {
+            m_file.setValue(change.key, change.value);
+            handed = true;
+        } else if (fileHoldsAnythingAt(change.key)) {
+            // Qt writes nothing for a removal that finds nothing.
+            m_file.remove(change.key);
+            handed = true;
+        }
     }
-}
-
-void Settings::setArrayIndex(int i) { m_settings.setArrayIndex(i); }
-
-void Settings::beginWriteArray(const QString& prefix, int size)
-{
-    m_settings.beginWriteArray(prefix, size);
-    // Qt stores the array's size itself, and writes it at its next sync.
-    m_admitted.letQtLookAtNextSync();
-}
-
-int Settings::beginReadArray(const QString& prefix) { return m_settings.beginReadArray(prefix); }
-
-void Settings::endArray() { m_settings.endArray(); }
-
-void Settings::remove(const QString& key)
-{
-    // Qt writes nothing for a removal that finds nothing; kept as a change, it would make the next sync look failed.
-    if (m_refusingUpdates > 0 || !holdsAnythingAt(key))
-        return;
-    checkBeforeFirstChange();
-    m_settings.remove(key);
-    const QString removed = fullKey(key);
-    m_unwrittenValues.remove(removed);
-    m_unwrittenRemovals.append(removed);
-    forgetWholeValues(removed);
-}
-
-bool Settings::holdsAnythingAt(const QString& key)
-{
-    if (m_settings.contains(key))
-        return true;
-    m_settings.beginGroup(key);
-    const bool holdsKeys = !m_settings.allKeys().isEmpty();
-    m_settings.endGroup();
-    return holdsKeys;
-}
-
-QStringList Settings::childKeys() const { return m_settings.childKeys(); }
-
-QString Settings::fileName() const { return m_settings.fileName(); }
-
-QString Settings::writeProblem() const
-{
-    if (!m_refusedUpdate.isEmpty())
-        return m_refusedUpdate;
-    return m_lastWriteFailed ? m_settings.writeProblem() : QString();
-}
-
-QString Settings::updateLockFileName() const { return m_settings.updateLockFileName(); }
-
-void Settings::beginRefusingChanges(const QString& why)
-{
-    ++m_refusingUpdates;
-    m_refusedUpdate = QStringLiteral("%1 cannot be written: the update is not made: it %2").arg(fileName(), why);
-}
-
-void Settings::endRefusingChanges() { --m_refusingUpdates; }
-
-void Settings::beginUpdate() { ++m_updates; }
-
-void Settings::endUpdate()
-{
-    if (--m_updates > 0)
-        return;
-    // What the update could not write was read under a lock no longer held: it is made again on the value
-    // stored by the time it is written.
-    m_wholeValuesToMerge.insert(m_wholeValuesOfThisUpdate);
-    m_wholeValuesOfThisUpdate.clear();
-}
-
-void Settings::checkBeforeFirstChange()
-{
-    if (m_changed)
-        return;
-    m_changed = true;
-    SettingsFileGuard::keepCopyBeforeLossyRewrite(m_settings);
-}
-
-QStringList Settings::leaveGroups()
-{
-    // Qt tells only the joined prefix of the open groups: each one's is taken on the way out.
-    QStringList prefixes;
-    for (; m_groupDepth > 0; --m_groupDepth) {
-        prefixes.prepend(m_settings.group());
-        m_settings.endGroup();
+    m_changes.clear();
+    // Last: an update's whole value is made on the stored one, whatever the update set before.
+    if (!m_wholeValuesToMerge.isEmpty()) {
+        mergeWholeValues();
+        handed = true;
     }
-    return prefixes;
+    return handed;
 }
 
-void Settings::reenterGroups(const QStringList& prefixes)
+void Settings::mergeWholeValues()
 {
-    QString outer;
-    for (const QString& prefix : prefixes) {
-        // A group opened with an empty name adds nothing to the prefix.
-        const QString own = prefix == outer ? QString() : outer.isEmpty() ? prefix : prefix.mid(outer.size() + 1);
-        m_settings.beginGroup(own);
-        ++m_groupDepth;
-        outer = prefix;
-    }
-}
-
-QString Settings::fullKey(const QString& key) const
-{
-    const QString group = m_settings.group();
-    return group.isEmpty() ? key : group + QLatin1Char('/') + key;
-}
-
-void Settings::doubtLastRead() { m_admitted.letQtLookAtNextSync(); }
-
-bool Settings::hasUnwrittenChanges() const { return !m_unwrittenValues.isEmpty() || !m_unwrittenRemovals.isEmpty(); }
-
-void Settings::writeAtTopLevel()
-{
-    // This write's outcome is what writeProblem() tells from now on.
-    m_refusedUpdate.clear();
-    if (m_wholeValuesToMerge.isEmpty()) {
-        writeChanges();
+    // Under the lock: the stored values are the latest, read by the format's own reader.
+    QSettings::SettingsMap stored;
+    if (!IniFormat::readStored(m_file.fileName(), &stored))
         return;
+    for (auto change = m_wholeValuesToMerge.constBegin(); change != m_wholeValuesToMerge.constEnd(); ++change)
+        m_file.setValue(change.key(), change->appliedTo(stored.value(change.key())));
+}
+
+bool Settings::fileHoldsAnythingAt(const QString& key)
+{
+    const bool fallbacks = m_file.fallbacksEnabled();
+    m_file.setFallbacksEnabled(false);
+    bool holds = key.isEmpty() ? !m_file.allKeys().isEmpty() : m_file.contains(key);
+    if (!holds) {
+        m_file.beginGroup(key);
+        holds = !m_file.allKeys().isEmpty();
+        m_file.endGroup();
     }
-    // Held from the read of the stored values to the write: no other client's update comes in between. After one
-    // wait in vain later merges only try, as writes do: each would stop the client as long again. When the store
-    // goes, what it kept is written without the lock if need be, as its other changes are: a whole value is made
-    // on the file as it is then, not written as it was left long before.
-    const FileLock lock(updateLockFileName(), m_mergeLockRefused && !m_going ? 0 : kMergeLockWaitMs);
-    m_mergeLockRefused = lock.state() == FileLock::State::Refused;
-    if (m_mergeLockRefused && !m_going) {
-        refuseMerge(QStringLiteral("locked: ") + lock.problem());
-        return;
-    }
-    const SettingsFileOnDisk stored(fileName(), m_settings.format(), m_settings.iniCodec());
-    if (!stored.isRead()) {
-        refuseMerge(QStringLiteral("read"));
-        return;
-    }
-    mergeWholeValues(stored);
-    writeChanges();
-}
-
-void Settings::refuseMerge(const QString& why)
-{
-    const QString failure =
-        QStringLiteral("cannot be written: an update is to be made again on the stored file, which cannot be ") + why;
-    m_refusedUpdate = fileName() + QLatin1Char(' ') + failure;
-    traceUnwritten(failure);
-}
-
-void Settings::mergeWholeValues(const SettingsFileOnDisk& stored)
-{
-    for (auto change = m_wholeValuesToMerge.constBegin(); change != m_wholeValuesToMerge.constEnd(); ++change) {
-        const QVariant merged = change->appliedTo(stored.value(change.key()));
-        m_settings.setValue(change.key(), merged);
-        m_unwrittenValues.insert(change.key(), merged);
-    }
-}
-
-void Settings::writeChanges()
-{
-    // Qt forgets the changes of a write it believes complete: set them again after one that was cut short.
-    if (m_lastWriteFailed)
-        reapplyUnwritten();
-    const CheckedSettingsFile::Outcome outcome = m_settings.writeChecked();
-    m_lastWriteFailed = outcome != CheckedSettingsFile::Outcome::Written;
-    if (m_lastWriteFailed)
-        return;
-    m_admitted.noteWritten(m_settings.writtenIdentity());
-    m_unwrittenValues.clear();
-    m_unwrittenRemovals.clear();
-    m_wholeValuesOfThisUpdate.clear();
-    m_wholeValuesToMerge.clear();
-}
-
-void Settings::reapplyUnwritten()
-{
-    for (const QString& removed : qAsConst(m_unwrittenRemovals))
-        m_settings.remove(removed);
-    for (auto value = m_unwrittenValues.constBegin(); value != m_unwrittenValues.constEnd(); ++value)
-        m_settings.setValue(value.key(), value.value());
-}
-
-void Settings::reportWriteProblem() const
-{
-    if (m_lastWriteFailed && m_refusedUpdate.isEmpty())
-        traceUnwritten(m_settings.writeFailure());
-}
-
-void Settings::traceUnwritten(const QString& failure) const
-{
-    if (!TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-        return;
-    TraceLog::writeAccepted("Settings::sync, settings file (%s) %s; the changes stay in memory for the next sync.",
-                            m_settings.fileName().toLocal8Bit().constData(), failure.toLocal8Bit().constData());
+    m_file.setFallbacksEnabled(fallbacks);
+    return holds;
 }

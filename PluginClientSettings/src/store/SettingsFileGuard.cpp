@@ -1,13 +1,11 @@
 #include "store/SettingsFileGuard.h"
 
-#include "store/IniFileScan.h"
 #include "trace/TraceLog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
 #if !defined(Q_OS_WIN)
@@ -17,39 +15,10 @@
 namespace {
 
 const QString kCopyInfix = QStringLiteral(".damaged-");
+// Enough to find what changed over a few damaged writes; more would only pile up copies of the password.
+constexpr int kMostCopies = 3;
 
 } // namespace
-
-void SettingsFileGuard::keepCopyBeforeLossyRewrite(QSettings& settings)
-{
-    // Qt parses a section only when it is first used, so its status cannot tell about the later ones:
-    // the file is read here as Qt's reader delimits it.
-    QFile file(settings.fileName());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return;
-    if (holdsLinesQtDrops(file.readAll()))
-        keepCopy(settings.fileName(), "is not a valid settings file and would lose what Qt could not read");
-}
-
-bool SettingsFileGuard::holdsLinesQtDrops(const QByteArray& content)
-{
-    QByteArray unescaped(content.size(), Qt::Uninitialized);
-    IniFileScan::Line line;
-    for (int position = 0; IniFileScan::nextLine(content, position, line);) {
-        if (content.at(line.start) == '[') {
-            const int close = content.indexOf(']', line.start);
-            if (close < 0 || close >= line.end)
-                return true;
-        } else if (line.equals < 0) {
-            return true;
-        } else {
-            IniFileScan::ValueEnd end;
-            IniFileScan::valueElements(content, line.equals + 1, &end, unescaped.data());
-            position = end.position;
-        }
-    }
-    return false;
-}
 
 QString SettingsFileGuard::keepCopy(const QString& fileName, const char* reason)
 {
@@ -60,8 +29,10 @@ QString SettingsFileGuard::keepCopy(const QString& fileName, const char* reason)
     file.close();
     QString copy = copyHolding(fileName, content);
     const bool kept = !copy.isEmpty();
-    if (!kept)
+    if (!kept) {
         copy = writeOwnerOnlyCopy(fileName, content);
+        removeOldestCopies(fileName);
+    }
     if (copy.isEmpty() || !TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
         return copy;
     TraceLog::writeAccepted(kept ? "SettingsFileGuard, settings file (%s) %s; its copy %s is kept from before."
@@ -110,4 +81,13 @@ QString SettingsFileGuard::writeOwnerOnlyCopy(const QString& fileName, const QBy
         return QString();
     }
     return copyName;
+}
+
+void SettingsFileGuard::removeOldestCopies(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QFileInfoList copies = info.dir().entryInfoList({info.fileName() + kCopyInfix + QLatin1Char('*')},
+                                                          QDir::Files, QDir::Name | QDir::Reversed);
+    for (int i = kMostCopies; i < copies.size(); ++i)
+        QFile::remove(copies.at(i).filePath());
 }
