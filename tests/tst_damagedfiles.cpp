@@ -28,6 +28,7 @@ private slots:
     void hostileCountsDoNotAbort();
     void hostileFilesLetTheHostStart_data();
     void hostileFilesLetTheHostStart();
+    void byteOrderMarkKeepsTheFirstKeyAndTheText();
     void largeFilesAreKeptWhole_data();
     void largeFilesAreKeptWhole();
     void everyFileQtReadsIsListed_data();
@@ -657,6 +658,27 @@ void TestDamagedFiles::largeFilesAreKeptWhole()
         QCOMPARE(reader->childKeys().size(), otherKeys);
     }
     QVERIFY(environment.traceLines().filter(" 2 ").isEmpty());
+}
+
+void TestDamagedFiles::byteOrderMarkKeepsTheFirstKeyAndTheText()
+{
+    TestEnvironment environment;
+    // Qt's own reader keeps the mark in the first key's name, and then writes its text in UTF-8 without the mark,
+    // which the next reader takes for Latin-1.
+    environment.writeSettingsFile("\xEF\xBB\xBFshowCamName=false\n[LastLogin]\nUser=J\xC3\xBCrgen\n");
+    const QString user = QString::fromUtf8("J\xC3\xBCrgen");
+    Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+    QCOMPARE(store.value("showCamName").toString(), QString("false"));
+    QCOMPARE(store.value("LastLogin/User").toString(), user);
+    store.setValue("Talk/MicVolume", 1);
+    store.sync();
+    QFile file(environment.settingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+    QVERIFY2(written.contains("User=J\\xfcrgen\n"), written.constData());
+    QCOMPARE(environment.storedValue("showCamName").toString(), QString("false"));
+    QCOMPARE(environment.storedValue("LastLogin/User").toString(), user);
 }
 
 QTEST_GUILESS_MAIN(TestDamagedFiles)
