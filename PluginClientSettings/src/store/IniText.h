@@ -1,0 +1,40 @@
+#pragma once
+
+#include "store/IniLine.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QSettings>
+#include <QStringList>
+#include <QVector>
+
+// One file's bytes as Qt's INI reader reads them.
+struct IniParse {
+    QSettings::SettingsMap values;          // every key as IniFormat holds it once all sections are parsed
+    // Values left out of `values` because VariantStreamCheck said Foreign or Damaged:
+    QMap<QString, QByteArray> foreignLines; // key -> the raw "key=value" line bytes, kept in the file as they stand
+    QStringList damagedKeys;                // keys whose value would crash Qt; dropped at the next write (sorted)
+    bool wellFormed = true;                 // false where Qt's reader would report a format error
+    QByteArray content;                     // the bytes parsed
+
+    // What the next read of the same file reuses.
+    QVector<IniLine> lines;        // in file order
+    QStringList sectionNames;      // "" for the top level, otherwise the name with a trailing '/'
+    QHash<QString, int> sectionIndex;
+    bool utf8 = false;             // the file starts with a UTF-8 byte-order mark
+    bool uniqueKeys = true;        // no key comes from more than one line
+    int malformedLines = 0;
+};
+
+// The plug-in's INI codec: bytes to values and values to bytes, as Qt 5.15's QSettings::IniFormat on Linux.
+class IniText
+{
+public:
+    // Reads content; reuses from previous (the last parse of the same file, or null) every line whose bytes and
+    // section are unchanged, so that a re-read after another client changed one value decodes only that line.
+    static IniParse read(const QByteArray& content, const IniParse* previous = nullptr);
+    // The bytes IniFormat writes for map on Linux (sections and keys sorted, "[General]" first); lineEnd "\r\n"
+    // gives Windows line ends.
+    static QByteArray write(const QSettings::SettingsMap& map, const char* lineEnd = "\n");
+};
