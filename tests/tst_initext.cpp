@@ -152,7 +152,7 @@ QString differenceBetween(const IniParse& a, const IniParse& b)
         const IniLine& x = a.lines.at(i);
         const IniLine& y = b.lines.at(i);
         if (x.scanFrom != y.scanFrom || x.scanEnd != y.scanEnd || x.start != y.start || x.length != y.length
-            || x.equals != y.equals || x.key != y.key || x.malformed != y.malformed
+            || x.equals != y.equals || x.malformed != y.malformed || x.winner != y.winner
             || a.sectionNames.at(x.section) != b.sectionNames.at(y.section))
             return QStringLiteral("line %1 differs").arg(i);
     }
@@ -351,9 +351,20 @@ private:
     ValueMaker m_values;
 };
 
-IniParse parseOf(const QByteArray& content, const IniParse& previous)
+// What reading content after previous gives, with previous shared and with previous handed over, set
+// against reading content alone.
+QString reuseDifference(const QByteArray& content, const QByteArray& previous)
 {
-    return IniText::read(content, &previous);
+    const IniParse fresh = IniText::read(content);
+    const IniParse shared = IniText::read(previous);
+    QString difference = differenceBetween(IniText::read(content, &shared), fresh);
+    if (difference.isEmpty())
+        difference = differenceBetween(IniText::read(content, IniText::read(previous)), fresh);
+    if (difference.isEmpty() && shared.values.keys() != IniText::read(previous).values.keys())
+        difference = QStringLiteral("the shared previous parse changed");
+    return difference.isEmpty() ? difference
+                                : difference + QStringLiteral(" reading ") + described(content)
+            + QStringLiteral(" after ") + described(previous);
 }
 
 } // namespace
@@ -383,7 +394,7 @@ void TestIniText::readsWhatQtReads()
 {
     QtIniFiles file;
     IniBytesMaker maker(7);
-    IniParse previous;
+    QByteArray previous;
     for (int round = 0; round < 3000; ++round) {
         QByteArray content = maker.file();
         if (content.startsWith("\xEF\xBB\xBF"))
@@ -394,14 +405,11 @@ void TestIniText::readsWhatQtReads()
         const QString difference = differenceFromQt(parse, settings);
         QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral(" in ") + described(content)));
 
-        const QString reuse = differenceBetween(parseOf(content, previous), parse);
-        QVERIFY2(reuse.isEmpty(), qPrintable(reuse + QStringLiteral(" reading ") + described(content)
-                                             + QStringLiteral(" after ") + described(previous.content)));
-        const QByteArray edited = maker.edited(content);
-        const QString afterEdit = differenceBetween(parseOf(edited, parse), IniText::read(edited));
-        QVERIFY2(afterEdit.isEmpty(), qPrintable(afterEdit + QStringLiteral(" reading ") + described(edited)
-                                                 + QStringLiteral(" after ") + described(content)));
-        previous = parse;
+        const QString reuse = reuseDifference(content, previous);
+        QVERIFY2(reuse.isEmpty(), qPrintable(reuse));
+        const QString afterEdit = reuseDifference(maker.edited(content), content);
+        QVERIFY2(afterEdit.isEmpty(), qPrintable(afterEdit));
+        previous = content;
     }
 }
 
@@ -474,8 +482,7 @@ void TestIniText::reuseGivesTheFreshResult()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    const IniParse previous = IniText::read(before);
-    const QString difference = differenceBetween(parseOf(after, previous), IniText::read(after));
+    const QString difference = reuseDifference(after, before);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
