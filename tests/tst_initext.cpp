@@ -1,3 +1,4 @@
+#include "IniParseDifference.h"
 #include "store/IniText.h"
 
 #include <QBitArray>
@@ -49,25 +50,12 @@ private slots:
 
 namespace {
 
-QByteArray streamed(const QVariant& value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << value;
-    return bytes;
-}
-
 template <typename T>
 QString described(const T& thing)
 {
     QString text;
     QDebug(&text) << thing;
     return text;
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    return a.userType() == b.userType() && (a == b || streamed(a) == streamed(b));
 }
 
 // The keys Qt's QSettings API can reach as they are: no empty part between slashes.
@@ -127,35 +115,12 @@ QString differenceFromQt(const IniParse& parse, QSettings& settings)
     if (ours != qtKeys)
         return QStringLiteral("keys %1 against Qt's %2").arg(ours.join(QLatin1Char('|')), qtKeys.join(QLatin1Char('|')));
     for (auto it = parse.values.cbegin(); it != parse.values.cend(); ++it) {
-        if (isNormalKey(it.key()) && !sameValue(it.value(), settings.value(it.key())))
+        if (isNormalKey(it.key()) && !sameIniValue(it.value(), settings.value(it.key())))
             return QStringLiteral("value of %1: %2 against Qt's %3")
                 .arg(it.key(), described(it.value()), described(settings.value(it.key())));
     }
     if (parse.wellFormed != (settings.status() == QSettings::NoError))
         return QStringLiteral("well-formed %1 against Qt's status %2").arg(parse.wellFormed).arg(settings.status());
-    return QString();
-}
-
-QString differenceBetween(const IniParse& a, const IniParse& b)
-{
-    if (a.values.keys() != b.values.keys())
-        return QStringLiteral("keys differ");
-    for (auto it = a.values.cbegin(); it != a.values.cend(); ++it) {
-        if (!sameValue(it.value(), b.values.value(it.key())))
-            return QStringLiteral("value of %1 differs").arg(it.key());
-    }
-    if (a.foreignLines != b.foreignLines || a.damagedKeys != b.damagedKeys || a.wellFormed != b.wellFormed)
-        return QStringLiteral("left-out keys or well-formedness differ");
-    if (a.lines.size() != b.lines.size())
-        return QStringLiteral("%1 lines against %2").arg(a.lines.size()).arg(b.lines.size());
-    for (int i = 0; i < a.lines.size(); ++i) {
-        const IniLine& x = a.lines.at(i);
-        const IniLine& y = b.lines.at(i);
-        if (x.scanFrom != y.scanFrom || x.scanEnd != y.scanEnd || x.start != y.start || x.length != y.length
-            || x.equals != y.equals || x.malformed != y.malformed || x.winner != y.winner
-            || a.sectionNames.at(x.section) != b.sectionNames.at(y.section))
-            return QStringLiteral("line %1 differs").arg(i);
-    }
     return QString();
 }
 
@@ -357,9 +322,9 @@ QString reuseDifference(const QByteArray& content, const QByteArray& previous)
 {
     const IniParse fresh = IniText::read(content);
     const IniParse shared = IniText::read(previous);
-    QString difference = differenceBetween(IniText::read(content, &shared), fresh);
+    QString difference = iniParseDifference(IniText::read(content, &shared), fresh);
     if (difference.isEmpty())
-        difference = differenceBetween(IniText::read(content, IniText::read(previous)), fresh);
+        difference = iniParseDifference(IniText::read(content, IniText::read(previous)), fresh);
     if (difference.isEmpty() && shared.values.keys() != IniText::read(previous).values.keys())
         difference = QStringLiteral("the shared previous parse changed");
     return difference.isEmpty() ? difference

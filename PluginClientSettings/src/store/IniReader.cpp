@@ -342,6 +342,7 @@ bool IniReader::patchMaps(const QHash<QString, int>& removed, int malformedRemov
         place(decoded.key, decoded.verdict, decoded.value, line);
         line.winner = true;
     }
+    std::sort(m_parse.damagedKeys.begin(), m_parse.damagedKeys.end());
     m_parse.malformedLines += malformedAdded - malformedRemoved;
     m_parse.wellFormed = m_parse.malformedLines == 0;
     return true;
@@ -431,8 +432,7 @@ void IniReader::place(const QString& key, Verdict verdict, const QVariant& value
     else if (verdict == Verdict::Foreign)
         m_parse.foreignLines.insert(key, m_parse.content.mid(line.start, line.length));
     else
-        m_parse.damagedKeys.insert(std::lower_bound(m_parse.damagedKeys.begin(), m_parse.damagedKeys.end(), key),
-                                   key);
+        m_parse.damagedKeys.append(key); // sorted once all are placed
 }
 
 void IniReader::unplace(const QString& key)
