@@ -28,6 +28,9 @@ struct IniParse {
 };
 
 // The plug-in's INI codec: bytes to values and values to bytes, as Qt 5.15's QSettings::IniFormat on Linux.
+// One fault of Qt's reader is not copied: a file that starts with a UTF-8 byte-order mark is read from after
+// the mark, its values decoded as UTF-8, where Qt keeps the mark in the first key and so loses that key.
+// No mark is ever written.
 class IniText
 {
 public:
