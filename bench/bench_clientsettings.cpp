@@ -5,7 +5,7 @@
 
 #include "BenchSubjects.h"
 #include "ChildPeakMemory.h"
-#include "PairedBlocks.h"
+#include "PairedRow.h"
 #include "Quantile.h"
 #include "SettingsFolder.h"
 #include "StoredKeys.h"
@@ -258,18 +258,7 @@ void measureRow(benchmark::State& state, const Row& row, const SettingsFile& fil
     const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); },
                                       row.freshCopies ? copies : nullptr};
     const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, row.freshCopies ? copies : nullptr};
-    PairedBlocks::Result result;
-    for (auto _ : state) {
-        result = PairedBlocks::run(measured, floor);
-        state.SetIterationTime(result.measuredNs * 1e-9);
-    }
-    state.counters["measured_ns"] = result.measuredNs;
-    state.counters["floor_ns"] = result.floorNs;
-    state.counters["ratio"] = result.ratio;
-    state.counters["ratio_q1"] = result.ratioLow;
-    state.counters["ratio_q3"] = result.ratioHigh;
-    state.counters["pairs"] = result.pairs;
-    state.counters["calls"] = result.calls;
+    runPairedRow(state, measured, floor);
     state.counters["file_bytes"] = static_cast<double>(folder.settingsFileSize());
 }
 

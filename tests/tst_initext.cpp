@@ -1,3 +1,4 @@
+#include "IniParseDifference.h"
 #include "store/IniText.h"
 
 #include <QBitArray>
@@ -49,25 +50,12 @@ private slots:
 
 namespace {
 
-QByteArray streamed(const QVariant& value)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << value;
-    return bytes;
-}
-
 template <typename T>
 QString described(const T& thing)
 {
     QString text;
     QDebug(&text) << thing;
     return text;
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    return a.userType() == b.userType() && (a == b || streamed(a) == streamed(b));
 }
 
 // The keys Qt's QSettings API can reach as they are: no empty part between slashes.
@@ -127,35 +115,12 @@ QString differenceFromQt(const IniParse& parse, QSettings& settings)
     if (ours != qtKeys)
         return QStringLiteral("keys %1 against Qt's %2").arg(ours.join(QLatin1Char('|')), qtKeys.join(QLatin1Char('|')));
     for (auto it = parse.values.cbegin(); it != parse.values.cend(); ++it) {
-        if (isNormalKey(it.key()) && !sameValue(it.value(), settings.value(it.key())))
+        if (isNormalKey(it.key()) && !sameIniValue(it.value(), settings.value(it.key())))
             return QStringLiteral("value of %1: %2 against Qt's %3")
                 .arg(it.key(), described(it.value()), described(settings.value(it.key())));
     }
     if (parse.wellFormed != (settings.status() == QSettings::NoError))
         return QStringLiteral("well-formed %1 against Qt's status %2").arg(parse.wellFormed).arg(settings.status());
-    return QString();
-}
-
-QString differenceBetween(const IniParse& a, const IniParse& b)
-{
-    if (a.values.keys() != b.values.keys())
-        return QStringLiteral("keys differ");
-    for (auto it = a.values.cbegin(); it != a.values.cend(); ++it) {
-        if (!sameValue(it.value(), b.values.value(it.key())))
-            return QStringLiteral("value of %1 differs").arg(it.key());
-    }
-    if (a.foreignLines != b.foreignLines || a.damagedKeys != b.damagedKeys || a.wellFormed != b.wellFormed)
-        return QStringLiteral("left-out keys or well-formedness differ");
-    if (a.lines.size() != b.lines.size())
-        return QStringLiteral("%1 lines against %2").arg(a.lines.size()).arg(b.lines.size());
-    for (int i = 0; i < a.lines.size(); ++i) {
-        const IniLine& x = a.lines.at(i);
-        const IniLine& y = b.lines.at(i);
-        if (x.scanFrom != y.scanFrom || x.scanEnd != y.scanEnd || x.start != y.start || x.length != y.length
-            || x.equals != y.equals || x.key != y.key || x.malformed != y.malformed
-            || a.sectionNames.at(x.section) != b.sectionNames.at(y.section))
-            return QStringLiteral("line %1 differs").arg(i);
-    }
     return QString();
 }
 
@@ -351,9 +316,20 @@ private:
     ValueMaker m_values;
 };
 
-IniParse parseOf(const QByteArray& content, const IniParse& previous)
+// What reading content after previous gives, with previous shared and with previous handed over, set
+// against reading content alone.
+QString reuseDifference(const QByteArray& content, const QByteArray& previous)
 {
-    return IniText::read(content, &previous);
+    const IniParse fresh = IniText::read(content);
+    const IniParse shared = IniText::read(previous);
+    QString difference = iniParseDifference(IniText::read(content, &shared), fresh);
+    if (difference.isEmpty())
+        difference = iniParseDifference(IniText::read(content, IniText::read(previous)), fresh);
+    if (difference.isEmpty() && shared.values.keys() != IniText::read(previous).values.keys())
+        difference = QStringLiteral("the shared previous parse changed");
+    return difference.isEmpty() ? difference
+                                : difference + QStringLiteral(" reading ") + described(content)
+            + QStringLiteral(" after ") + described(previous);
 }
 
 } // namespace
@@ -383,7 +359,7 @@ void TestIniText::readsWhatQtReads()
 {
     QtIniFiles file;
     IniBytesMaker maker(7);
-    IniParse previous;
+    QByteArray previous;
     for (int round = 0; round < 3000; ++round) {
         QByteArray content = maker.file();
         if (content.startsWith("\xEF\xBB\xBF"))
@@ -394,14 +370,11 @@ void TestIniText::readsWhatQtReads()
         const QString difference = differenceFromQt(parse, settings);
         QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral(" in ") + described(content)));
 
-        const QString reuse = differenceBetween(parseOf(content, previous), parse);
-        QVERIFY2(reuse.isEmpty(), qPrintable(reuse + QStringLiteral(" reading ") + described(content)
-                                             + QStringLiteral(" after ") + described(previous.content)));
-        const QByteArray edited = maker.edited(content);
-        const QString afterEdit = differenceBetween(parseOf(edited, parse), IniText::read(edited));
-        QVERIFY2(afterEdit.isEmpty(), qPrintable(afterEdit + QStringLiteral(" reading ") + described(edited)
-                                                 + QStringLiteral(" after ") + described(content)));
-        previous = parse;
+        const QString reuse = reuseDifference(content, previous);
+        QVERIFY2(reuse.isEmpty(), qPrintable(reuse));
+        const QString afterEdit = reuseDifference(maker.edited(content), content);
+        QVERIFY2(afterEdit.isEmpty(), qPrintable(afterEdit));
+        previous = content;
     }
 }
 
@@ -474,8 +447,7 @@ void TestIniText::reuseGivesTheFreshResult()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    const IniParse previous = IniText::read(before);
-    const QString difference = differenceBetween(parseOf(after, previous), IniText::read(after));
+    const QString difference = reuseDifference(after, before);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -106,6 +106,20 @@ IniParse parseWithPrevious(const QString& fileName, const QByteArray& content)
     return IniText::read(content, reusable ? &known->parse : nullptr);
 }
 
+// Takes the file's last parse over, so that its unchanged lines are kept in place rather than copied.
+IniParse reparse(const QString& fileName, const QByteArray& content)
+{
+    Records& table = records();
+    IniParse previous;
+    {
+        const QMutexLocker locker(&table.mutex);
+        const auto known = table.files.find(fileName);
+        if (known != table.files.end())
+            previous = std::move(known->parse);
+    }
+    return previous.content.isEmpty() ? IniText::read(content) : IniText::read(content, std::move(previous));
+}
+
 QString systemError()
 {
 #if defined(Q_OS_WIN)
@@ -209,7 +223,7 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     IniParse parse;
     bool unreadable = false;
     try {
-        parse = parseWithPrevious(fileName, device.readAll());
+        parse = reparse(fileName, device.readAll());
     } catch (const std::bad_alloc&) {
         unreadable = true;
         traceUnreadable(fileName);

@@ -28,12 +28,19 @@ struct IniParse {
 };
 
 // The plug-in's INI codec: bytes to values and values to bytes, as Qt 5.15's QSettings::IniFormat on Linux.
+// One fault of Qt's reader is not copied: a file that starts with a UTF-8 byte-order mark is read from after
+// the mark, its values decoded as UTF-8, where Qt keeps the mark in the first key and so loses that key.
+// No mark is ever written.
 class IniText
 {
 public:
     // Reads content; reuses from previous (the last parse of the same file, or null) every line whose bytes and
     // section are unchanged, so that a re-read after another client changed one value decodes only that line.
     static IniParse read(const QByteArray& content, const IniParse* previous = nullptr);
+    // The same, taking previous over: its lines and maps are changed in place rather than copied, which makes
+    // a re-read of a large file cost little more than finding the changed bytes. Keep the parse alone for
+    // that (a copy of its values still held elsewhere makes the change copy them).
+    static IniParse read(const QByteArray& content, IniParse&& previous);
     // The bytes IniFormat writes for map on Linux (sections and keys sorted, "[General]" first); lineEnd "\r\n"
     // gives Windows line ends.
     static QByteArray write(const QSettings::SettingsMap& map, const char* lineEnd = "\n");
