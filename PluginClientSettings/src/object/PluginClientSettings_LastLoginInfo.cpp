@@ -2,10 +2,9 @@
 // inner under the build's key, the outer under this machine's hardware address.
 
 #include "cipher/PasswordCipher.h"
+#include "object/HardwareAddressKey.h"
 #include "object/PluginClientSettings_Preferences.h"
 #include "object/PluginClientSettings_Recipes.h"
-
-#include <QNetworkInterface>
 
 #ifndef CLIENTSETTINGS_PASSWORD_INNER_KEY
 #error "CLIENTSETTINGS_PASSWORD_INNER_KEY must be set by the build"
@@ -67,14 +66,4 @@ void PluginClientSettings::setLastLoginPass(const QString& pass)
         emitIfAny(kLastLoginPass.changed);
 }
 
-quint64 PluginClientSettings::hardwareAddressKey()
-{
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    if (interfaces.isEmpty())
-        return 0;
-    QString address = interfaces.first().hardwareAddress();
-    address.remove(QLatin1Char(':'));
-    bool parsed = false;
-    const quint64 key = address.toULongLong(&parsed, 16);
-    return parsed ? key : 0;
-}
+quint64 PluginClientSettings::hardwareAddressKey() { return HardwareAddressKey::current(); }
