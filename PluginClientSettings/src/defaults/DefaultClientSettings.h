@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class InstallerRegistry;
 class SettingsFileGate;
 
 // Answers every preference the client's settings file does not hold: from the
@@ -79,9 +80,10 @@ private:
     template <typename T>
     T valueOr(const QString& key, const T& builtIn) const;
 
-    QVariant GetRegistry(QString key) const;
-    int GetRegistryLanguageId() const;
-    QString GetHELM2Version() const;
+    // The registry is opened once for all the values a construction reads.
+    QVariant GetRegistry(InstallerRegistry& registry, QString key) const;
+    int GetRegistryLanguageId(InstallerRegistry& registry) const;
+    QString GetHELM2Version(InstallerRegistry& registry) const;
     bool storeIfDifferent(const QString& key, const QVariant& value);
     void storeInstalledValues();
     int TransferNsisLanguageToQLocale(int id) const;

@@ -412,7 +412,9 @@ private:
 
     QSharedPointer<DefaultClientSettings> m_defaultSettings;
     QSharedPointer<ISettings> m_settings;
-    QStringList m_hostAddresses;
+    // Looked up at the first call that needs them after Init, not at every start.
+    mutable bool m_hostAddressesDue = false;
+    mutable QStringList m_hostAddresses;
     QStringList m_oneLifeLocalDBs;
     QStringList m_disableAlarmNotificationList;
     std::unique_ptr<OutsideChangeReporter> m_outsideChanges;

@@ -101,7 +101,14 @@ void PluginClientSettings::setViewCellDisplayOptions(const QVariantMap& value)
     emit viewCellDisplayOptionsChanged();
 }
 
-bool PluginClientSettings::isLocalIP(const QString& host) const { return m_hostAddresses.contains(host); }
+bool PluginClientSettings::isLocalIP(const QString& host) const
+{
+    if (m_hostAddressesDue) {
+        m_hostAddresses = retrieveHostAllAddresses();
+        m_hostAddressesDue = false;
+    }
+    return m_hostAddresses.contains(host);
+}
 
 QString PluginClientSettings::hostKey(const QString& host) const { return isLocalIP(host) ? kLocalHostKey : host; }
 
