@@ -2,6 +2,7 @@
 
 #include "ClientSettingsExport.h"
 #include "defaults/DefaultClientSettings.h"
+#include "object/UpgradedHostEntries.h"
 #include "store/ISettings.h"
 #include "PluginBase.h"
 #include "PreferenceCatalogue.h"
@@ -399,6 +400,7 @@ private:
     bool isLocalIP(const QString& host) const;
     QString hostKey(const QString& host) const;
     QVariant upgradeEMapId(const QVariant& setting) const;
+    UpgradedHostEntries::Upgrade upgradeOfEMapIds() const;
 
     void setDisableAlarmNotificationList(const QStringList& list);
     template <typename Change>
@@ -421,4 +423,6 @@ private:
     // The stored view-cell options last completed, and their completed form.
     mutable QVariantMap m_seenViewCellDisplayOptions;
     mutable QVariantMap m_completedViewCellDisplayOptions;
+    UpgradedHostEntries m_upgradedStartUp;
+    UpgradedHostEntries m_upgradedMatrixStartUp;
 };
