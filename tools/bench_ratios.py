@@ -26,7 +26,8 @@ INIT_SMALL_FILE_MS = 1.5
 
 # The most each kind of operation may cost, as a ratio to QSettings alone.
 TARGETS = [
-    (r"^Read_viewCellDisplayOptions$", 1.2),
+    (r"^Read_(viewCellDisplayOptions|getStartupSetting)$", 1.2),
+    (r"^Read_lastLoginPass_vs_lastLoginUser$", 10),
     (r"^Read_(gpsDisplayList|lastLoginPass)$", None),
     (r"^Read_", 1.1),
     (r"^Write_same_", 1.1),

@@ -395,6 +395,7 @@ private:
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
 
     static quint64 hardwareAddressKey();
+    QString decryptedPass(const QString& cipherText, quint64 outerKey) const;
     static const QVariantMap& defaultViewCellDisplayOptions();
 
     bool isLocalIP(const QString& host) const;
@@ -423,6 +424,10 @@ private:
     // The stored view-cell options last completed, and their completed form.
     mutable QVariantMap m_seenViewCellDisplayOptions;
     mutable QVariantMap m_completedViewCellDisplayOptions;
+    // The stored password last decrypted, the outer key it was read under, and its plain text.
+    mutable QString m_decryptedPassCipherText;
+    mutable quint64 m_decryptedPassKey = 0;
+    mutable QString m_decryptedPass;
     UpgradedHostEntries m_upgradedStartUp;
     UpgradedHostEntries m_upgradedMatrixStartUp;
 };

@@ -43,11 +43,25 @@ QString PluginClientSettings::lastLoginPass() const
     const QString cipherText = storedText.toString();
     if (cipherText.isEmpty())
         return QString();
+    return decryptedPass(cipherText, hardwareAddressKey());
+}
 
-    PasswordCipher cipher(hardwareAddressKey());
+QString PluginClientSettings::decryptedPass(const QString& cipherText, quint64 outerKey) const
+{
+    // Both layers are deterministic: the same text under the same key reads the same. Only a password that
+    // decrypted is kept; a failure is met again, with the cipher's warnings, at every read.
+    if (outerKey == m_decryptedPassKey && cipherText == m_decryptedPassCipherText)
+        return m_decryptedPass;
+    PasswordCipher cipher(outerKey);
     const QString innerText = cipher.decryptText(cipherText);
     cipher.setKey(kInnerPasswordKey);
-    return cipher.decryptText(innerText);
+    const QString pass = cipher.decryptText(innerText);
+    if (!pass.isEmpty()) {
+        m_decryptedPassCipherText = cipherText;
+        m_decryptedPassKey = outerKey;
+        m_decryptedPass = pass;
+    }
+    return pass;
 }
 
 void PluginClientSettings::setLastLoginPass(const QString& pass)
