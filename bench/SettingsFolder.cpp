@@ -124,6 +124,7 @@ void SettingsFolder::writeSettings(int entries) const
     file.setValue(kExportBeforeAlarmMinutes, 2);
     file.setValue(kGroupTalk + QLatin1Char('/') + kMicVolume, 40);
     file.setValue(kGroupVCAReport + QLatin1Char('/') + kVCAAutoUpdateFrequency, 30);
+    file.setValue(kGroupLastLogin + QLatin1Char('/') + kUser, QStringLiteral("operator"));
     writeEntries(file, entries);
 }
 

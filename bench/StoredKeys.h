@@ -31,6 +31,7 @@ const QString kGroupLocalDB = QStringLiteral("LocalDB");
 const QString kLocalDBPath = QStringLiteral("LocalDBPath");
 const QString kGroupLastLogin = QStringLiteral("LastLogin");
 const QString kPass = QStringLiteral("Pass");
+const QString kUser = QStringLiteral("User");
 const QString kGroupDisableAlarmNotifications = QStringLiteral("DisableAlarmNotifications");
 
 // Entries of the stored maps and lists.

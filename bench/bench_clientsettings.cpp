@@ -34,6 +34,7 @@ struct SettingsFile
 const SettingsFile kSettingsFiles[] = {
     {"10KB", 10 << 10, 10},
     {"1MB", 1 << 20, 10},
+    {"1MB", 1 << 20, 1000},
     {"10MB", 10 << 20, 10},
     {"10MB", 10 << 20, 10000},
 };
@@ -47,7 +48,7 @@ struct Row
     const char* name;
     Operation measured;
     Operation floor;
-    // Whole-value writers run at both numbers of entries; the others at the few.
+    // Whole-value writers and per-host readers run at every number of entries; the others at the few.
     bool byEntries = false;
     // Each call opens a fresh copy of the folder, so that Qt has to read and parse it.
     bool freshCopies = false;
@@ -164,6 +165,14 @@ const Row kRows[] = {
          benchmark::DoNotOptimize(s.raw().value(kPass).toString());
          s.raw().endGroup();
      }},
+    // The password next to a plain string of the same group: what the two cipher layers and the key add.
+    {"Read_lastLoginPass_vs_lastLoginUser",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().lastLoginPass()); },
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().lastLoginUser()); }},
+    {"Read_getStartupSetting",
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().getStartupSetting(kFirstHost)); },
+     [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.raw().value(kStartUp).toMap().value(kFirstHost)); },
+     true},
     {"Read_viewCellDisplayOptions",
      [](BenchSubjects& s, int) { benchmark::DoNotOptimize(s.plugin().viewCellDisplayOptions()); },
      [](BenchSubjects& s, int) {

@@ -1,4 +1,5 @@
 #include "cipher/PasswordCipher.h"
+#include "object/HardwareAddressKey.h"
 #include "object/PluginClientSettings.h"
 #include "RecordingSettings.h"
 #include "TestEnvironment.h"
@@ -20,6 +21,9 @@ private slots:
     void unreadablePasswordReadsEmptyAndStays();
     void missingKeyAnswersTheProviderUnchanged();
     void noStoreWarnsAndChangesNothing();
+    void addressTextGivesTheKey_data();
+    void addressTextGivesTheKey();
+    void changedAddressCountsFromTheNextRead();
 };
 
 namespace {
@@ -34,6 +38,30 @@ quint64 machineKey()
     const quint64 key = interfaces.first().hardwareAddress().remove(':').toULongLong(&ok, 16);
     return ok ? key : 0;
 }
+
+// Interfaces a test scripts: the address they report and whether they say they changed.
+struct ScriptedInterfaces
+{
+    QString address;
+    bool changed = false;
+    int lookups = 0;
+
+    ScriptedInterfaces()
+    {
+        HardwareAddressKey::useSource({[this] {
+                                           ++lookups;
+                                           return address;
+                                       },
+                                       [this] { return std::exchange(changed, false); }});
+    }
+    ~ScriptedInterfaces() { HardwareAddressKey::useSource(HardwareAddressKey::machineSource()); }
+
+    void changeTo(const QString& newAddress)
+    {
+        address = newAddress;
+        changed = true;
+    }
+};
 
 } // namespace
 
@@ -169,6 +197,53 @@ void TestLastLogin::noStoreWarnsAndChangesNothing()
     QCOMPARE(changed.count(), 0);
     const QString warning = "ClientSettings 2 QSettings object is invalid.";
     QCOMPARE(environment.traceLines(), (QStringList{warning, warning, warning}));
+}
+
+
+void TestLastLogin::addressTextGivesTheKey_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<quint64>("key");
+    QTest::newRow("six octets") << "00:1A:2b:3C:4d:5E" << Q_UINT64_C(0x001a2b3c4d5e);
+    QTest::newRow("loopback") << "00:00:00:00:00:00" << Q_UINT64_C(0);
+    QTest::newRow("no interface") << "" << Q_UINT64_C(0);
+    QTest::newRow("eight octets") << "ff:ee:dd:cc:bb:aa:99:88" << Q_UINT64_C(0xffeeddccbbaa9988);
+    QTest::newRow("more than 64 bits") << "01:ff:ee:dd:cc:bb:aa:99:88" << Q_UINT64_C(0);
+    QTest::newRow("not hexadecimal") << "wlan-0" << Q_UINT64_C(0);
+}
+
+void TestLastLogin::addressTextGivesTheKey()
+{
+    QFETCH(QString, address);
+    QFETCH(quint64, key);
+    QCOMPARE(HardwareAddressKey::keyOf(address), key);
+}
+
+void TestLastLogin::changedAddressCountsFromTheNextRead()
+{
+    TestEnvironment environment;
+    ScriptedInterfaces interfaces;
+    interfaces.address = "00:1a:2b:3c:4d:5e";
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    settings.setLastLoginPass("roaming");
+    QCOMPARE(settings.lastLoginPass(), QString("roaming"));
+    QCOMPARE(settings.lastLoginPass(), QString("roaming"));
+    QCOMPARE(interfaces.lookups, 1);
+
+    // The cipher text was made under the first address: under another one it no longer reads.
+    interfaces.changeTo("00:1a:2b:3c:4d:5f");
+    QCOMPARE(settings.lastLoginPass(), QString(""));
+    QCOMPARE(interfaces.lookups, 2);
+    settings.setLastLoginPass("rekeyed");
+    QCOMPARE(settings.lastLoginPass(), QString("rekeyed"));
+    interfaces.changeTo("00:1a:2b:3c:4d:5e");
+    QCOMPARE(settings.lastLoginPass(), QString(""));
+
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    PasswordCipher outer(Q_UINT64_C(0x001a2b3c4d5f));
+    PasswordCipher inner(CLIENTSETTINGS_PASSWORD_INNER_KEY);
+    QCOMPARE(inner.decryptText(outer.decryptText(file->value("LastLogin/Pass").toString())), QString("rekeyed"));
 }
 
 QTEST_GUILESS_MAIN(TestLastLogin)

@@ -18,6 +18,7 @@ private slots:
     void viewCellOptionsFollowEveryStoredValue();
     void eMapIdsUpgradeOnRead_data();
     void eMapIdsUpgradeOnRead();
+    void startupSettingsFollowEveryStoredValue();
     void localComputerSharesOneEntry();
     void otherHostsKeepTheirEntries();
     void matrixStartupOfUnknownHostWarns();
@@ -140,6 +141,15 @@ void TestLayouts::eMapIdsUpgradeOnRead_data()
                                  << QVariant(QVariantMap{{"rules", QVariantList{QVariantMap{{"name", "n"}}, QVariantList{"A/" + kNode}, QVariant()}}});
     QTest::newRow("rules not a list") << QVariant(QVariantMap{{"rules", 5}, {"k", "v"}})
                                       << QVariant(QVariantMap{{"rules", QVariantList{}}, {"k", "v"}});
+    QTest::newRow("byte-array rule") << QVariant(QVariantMap{{"rules", QVariantList{old.toUtf8()}}})
+                                     << QVariant(QVariantMap{{"rules", QVariantList{upgraded}}});
+    QTest::newRow("map rule with byte-array id")
+        << QVariant(QVariantMap{{"rules", QVariantList{QVariantMap{{"id", old.toUtf8()}}}}})
+        << QVariant(QVariantMap{{"rules", QVariantList{QVariantMap{{"id", upgraded}}}}});
+    QTest::newRow("string list of rules") << QVariant(QVariantMap{{"rules", QStringList{old, "plain"}}})
+                                          << QVariant(QVariantMap{{"rules", QVariantList{upgraded, "plain"}}});
+    QTest::newRow("hash setting") << QVariant(QVariantHash{{"rules", QVariantList{old}}})
+                                  << QVariant(QVariantMap{{"rules", QVariantList{upgraded}}});
     QTest::newRow("no rules") << QVariant(QVariantMap{{"layout", "A/" + kNode}})
                               << QVariant(QVariantMap{{"layout", "A/" + kNode}});
     QTest::newRow("not a map") << QVariant("A/" + kNode) << QVariant("A/" + kNode);
@@ -157,6 +167,33 @@ void TestLayouts::eMapIdsUpgradeOnRead()
     QCOMPARE(settings.getStartupSetting("server-a"), expected);
     QCOMPARE(settings.getMatrixStartupSetting("server-a"), expected.toMap());
     QCOMPARE(environment.storedValue("StartUp").toMap().value("server-a"), stored);
+}
+
+void TestLayouts::startupSettingsFollowEveryStoredValue()
+{
+    // The reader keeps upgraded entries between reads: each new stored value must still show.
+    TestEnvironment environment;
+    auto store = QSharedPointer<RecordingSettings>::create();
+    PluginClientSettings settings;
+    settings.setSettings(store);
+    const auto rulesOf = [](const QString& id) { return QVariantMap{{"rules", QVariantList{id}}}; };
+    const QString key = QStringLiteral("StartUp");
+    store->values.insert(key, QVariantMap{{"a", rulesOf("1/" + kNode)}, {"b", rulesOf("2")}});
+    QVariant read = settings.getStartupSetting("a");
+    QCOMPARE(read, QVariant(rulesOf("1/GIS Map/" + kNode)));
+    read = QVariant("changed by the caller");
+    QCOMPARE(settings.getStartupSetting("a"), QVariant(rulesOf("1/GIS Map/" + kNode)));
+    QCOMPARE(settings.getStartupSetting("b"), QVariant(rulesOf("2")));
+
+    store->values.insert(key, QVariantMap{{"a", rulesOf("3/" + kNode)}});
+    QCOMPARE(settings.getStartupSetting("a"), QVariant(rulesOf("3/GIS Map/" + kNode)));
+    QVERIFY(!settings.getStartupSetting("b").isValid());
+    store->values.insert(key, QStringLiteral("not a map"));
+    QVERIFY(!settings.getStartupSetting("a").isValid());
+    store->values.insert(key, QVariantMap{{"a", rulesOf("4")}});
+    QCOMPARE(settings.getStartupSetting("a"), QVariant(rulesOf("4")));
+    store->values.remove(key);
+    QVERIFY(!settings.getStartupSetting("a").isValid());
 }
 
 void TestLayouts::localComputerSharesOneEntry()

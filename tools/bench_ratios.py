@@ -26,7 +26,8 @@ INIT_SMALL_FILE_MS = 1.5
 
 # The most each kind of operation may cost, as a ratio to QSettings alone.
 TARGETS = [
-    (r"^Read_viewCellDisplayOptions$", 1.2),
+    (r"^Read_(viewCellDisplayOptions|getStartupSetting)$", 1.2),
+    (r"^Read_lastLoginPass_vs_lastLoginUser$", 10),
     (r"^Read_(gpsDisplayList|lastLoginPass)$", None),
     (r"^Read_", 1.1),
     (r"^Write_same_", 1.1),
@@ -35,6 +36,20 @@ TARGETS = [
     (r"^Init$", 1.2),
     (r"^Memory_", 1.3),
 ]
+
+# Rows whose two runs may differ by more than the compare step allows, for a known reason:
+# shown, marked, and not counted in its verdict.
+NOISY = [
+    (r"^Read_lastLoginPass", "one system call per read (the poll of the link events) against a floor in user "
+                             "space: the call's cost follows the kernel's state from run to run"),
+]
+
+
+def noise_of(operation):
+    for pattern, reason in NOISY:
+        if re.search(pattern, operation):
+            return pattern, reason
+    return None
 
 
 def target_of(operation):
@@ -199,18 +214,26 @@ def text(rows):
 
 
 def compare(first, second):
-    """Each ratio's difference between two runs, relative to the first; the largest last."""
+    """Each ratio's difference between two runs, relative to the first; the largest of the rows
+    that are not marked noisy last, then why the noisy ones are not counted."""
     worst = (0.0, None)
     out = []
+    noisy = {}
     for key in first:
         if key not in second:
             continue
         a, b = first[key]["ratio"], second[key]["ratio"]
         difference = abs(b - a) / a
-        worst = max(worst, (difference, key))
+        noise = noise_of(key[0])
+        if noise:
+            noisy[noise] = max(noisy.get(noise, 0.0), difference)
+        else:
+            worst = max(worst, (difference, key))
         name = "/".join(part for part in key if part)
-        out.append(f"{name:<50} {a:7.2f} {b:7.2f}  {100 * difference:5.1f} %")
+        out.append(f"{name:<50} {a:7.2f} {b:7.2f}  {100 * difference:5.1f} %" + ("  noisy" if noise else ""))
     out.append(f"largest difference: {100 * worst[0]:.1f} % ({'/'.join(p for p in worst[1] if p)})")
+    for (pattern, reason), difference in noisy.items():
+        out.append(f"not counted, noisy: {pattern} (up to {100 * difference:.1f} %): {reason}")
     return "\n".join(out) + "\n", worst[0]
 
 

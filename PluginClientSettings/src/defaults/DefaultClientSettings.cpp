@@ -2,7 +2,7 @@
 
 #include "ClientSettingsConstants.h"
 #include "defaults/QtTableRange.h"
-#include "defaults/RegistryKey.h"
+#include "defaults/InstallerRegistry.h"
 #include "store/IniFormat.h"
 #include "trace/TraceLog.h"
 #include "store/VariantConversion.h"
@@ -165,17 +165,17 @@ QString DefaultClientSettings::composeClientSettingPath()
 
 QString DefaultClientSettings::defaultSettingsPath() { return QStringLiteral(""); }
 
-QVariant DefaultClientSettings::GetRegistry(QString key) const
+QVariant DefaultClientSettings::GetRegistry(InstallerRegistry& registry, QString key) const
 {
     static const char kFunction[] = "DefaultClientSettings::GetRegistry";
-    const QVariant wow64Value = RegistryKey::value(kRegistryPathWow64, key);
+    const QVariant wow64Value = registry.wow64Key().value(key);
     if (!wow64Value.isNull())
         return wow64Value;
     if (TraceLog::accepts(TraceLog::LevelInfo, TraceLocation::here()))
         TraceLog::writeAccepted("%s, key in registry path (%s) doesn't exist!", kFunction,
                                 kRegistryPathWow64.toLocal8Bit().constData());
 
-    const QVariant value = RegistryKey::value(kRegistryPath, key);
+    const QVariant value = registry.plainKey().value(key);
     if (!value.isNull())
         return value;
     if (TraceLog::accepts(TraceLog::LevelInfo, TraceLocation::here()))
@@ -184,15 +184,15 @@ QVariant DefaultClientSettings::GetRegistry(QString key) const
     return QVariant();
 }
 
-int DefaultClientSettings::GetRegistryLanguageId() const
+int DefaultClientSettings::GetRegistryLanguageId(InstallerRegistry& registry) const
 {
-    const QVariant id = GetRegistry(kRegistryLanguageValue);
+    const QVariant id = GetRegistry(registry, kRegistryLanguageValue);
     return id.isValid() ? id.toInt() : kEnglishInstallerLanguageId;
 }
 
-QString DefaultClientSettings::GetHELM2Version() const
+QString DefaultClientSettings::GetHELM2Version(InstallerRegistry& registry) const
 {
-    const QVariant version = GetRegistry(kRegistryClientVersionValue);
+    const QVariant version = GetRegistry(registry, kRegistryClientVersionValue);
     return version.isValid() ? version.toString() : kDefaultVersion;
 }
 
@@ -211,9 +211,10 @@ bool DefaultClientSettings::storeIfDifferent(const QString& key, const QVariant&
 
 void DefaultClientSettings::storeInstalledValues()
 {
+    InstallerRegistry registry;
     const bool languageChanged = storeIfDifferent(joinGroupsAndKey({kGroupMultilingual, kKeyLanguage}),
-                                                  TransferNsisLanguageToQLocale(GetRegistryLanguageId()));
-    const bool versionChanged = storeIfDifferent(kKeyHelm2Version, GetHELM2Version());
+                                                  TransferNsisLanguageToQLocale(GetRegistryLanguageId(registry)));
+    const bool versionChanged = storeIfDifferent(kKeyHelm2Version, GetHELM2Version(registry));
     if (!languageChanged && !versionChanged)
         return;
     // Held in memory already, whatever the write does; a start that cannot write them reads the registry again.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class InstallerRegistry;
+
 // Answers every preference the client's settings file does not hold: from the
 // defaults file beside it, else from a built-in value. At construction it copies
 // the installer's language and the installed version from the registry into the
@@ -75,9 +77,10 @@ private:
     template <typename T>
     T valueOr(const QString& key, const T& builtIn) const;
 
-    QVariant GetRegistry(QString key) const;
-    int GetRegistryLanguageId() const;
-    QString GetHELM2Version() const;
+    // The registry is opened once for all the values a construction reads.
+    QVariant GetRegistry(InstallerRegistry& registry, QString key) const;
+    int GetRegistryLanguageId(InstallerRegistry& registry) const;
+    QString GetHELM2Version(InstallerRegistry& registry) const;
     bool storeIfDifferent(const QString& key, const QVariant& value);
     void storeInstalledValues();
     int TransferNsisLanguageToQLocale(int id) const;

@@ -1,29 +1,33 @@
 #include "defaults/RegistryKey.h"
 
-#include "ClientSettingsConstants.h"
 #include "store/IniFormat.h"
 #include "store/SettingsFileGate.h"
 
 #include <QSettings>
 #include <QStringList>
 
-QVariant RegistryKey::value(const QString& keyPath, const QString& name)
+namespace {
+
+std::unique_ptr<const QSettings> openKey(const QString& keyPath)
 {
 #if defined(Q_OS_WIN)
-    const QSettings registry(keyPath, QSettings::NativeFormat);
+    return std::make_unique<const QSettings>(keyPath, QSettings::NativeFormat);
 #else
     QStringList parts = keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     if (!parts.isEmpty() && parts.first().startsWith(QLatin1String("HKEY_")))
         parts.removeFirst();
     const QString application = parts.isEmpty() ? QString() : parts.takeLast();
     const SettingsFileGate gate(IniFormat::conf(), parts.join(QLatin1Char('/')), application);
-    const QSettings registry(gate.format(), gate.scope(), gate.organization(), gate.application());
+    return std::make_unique<const QSettings>(gate.format(), gate.scope(), gate.organization(), gate.application());
 #endif
-    return registry.value(name);
 }
 
-QVariant RegistryKey::installerValue(const QString& name)
-{
-    const QVariant wow64Value = value(kRegistryPathWow64, name);
-    return wow64Value.isNull() ? value(kRegistryPath, name) : wow64Value;
-}
+} // namespace
+
+RegistryKey::RegistryKey(const QString& keyPath) : m_registry(openKey(keyPath)) {}
+
+RegistryKey::RegistryKey(RegistryKey&&) noexcept = default;
+
+RegistryKey::~RegistryKey() = default;
+
+QVariant RegistryKey::value(const QString& name) const { return m_registry->value(name); }

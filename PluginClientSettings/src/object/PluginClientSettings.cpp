@@ -4,7 +4,7 @@
 #include "FrameworkWrapperBase.h"
 #include "object/OutsideChangeReporter.h"
 #include "object/PluginClientSettings_Recipes.h"
-#include "defaults/RegistryKey.h"
+#include "defaults/InstallerRegistry.h"
 #include "store/Settings.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ bool PluginClientSettings::Init(QQmlContext*)
     }
     watchForOutsideChanges();
     qmlRegisterType<PluginClientSettings>(kQmlModule, 1, 0, kQmlTypeName);
-    m_hostAddresses = retrieveHostAllAddresses();
+    m_hostAddressesDue = true;
     TraceLog::leave(kFunction);
     return true;
 }
@@ -144,7 +144,7 @@ QString PluginClientSettings::getVCAExportPath() const { return fromProvider(&De
 
 bool PluginClientSettings::isNVR() const
 {
-    const QVariant marker = RegistryKey::installerValue(kRegistryNvrValue);
+    const QVariant marker = InstallerRegistry().value(kRegistryNvrValue);
     return !marker.isNull() && marker.toString() == QLatin1String("1");
 }
 

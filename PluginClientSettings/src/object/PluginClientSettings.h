@@ -2,6 +2,7 @@
 
 #include "ClientSettingsExport.h"
 #include "defaults/DefaultClientSettings.h"
+#include "object/UpgradedHostEntries.h"
 #include "store/ISettings.h"
 #include "PluginBase.h"
 #include "PreferenceCatalogue.h"
@@ -394,11 +395,13 @@ private:
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
 
     static quint64 hardwareAddressKey();
+    QString decryptedPass(const QString& cipherText, quint64 outerKey) const;
     static const QVariantMap& defaultViewCellDisplayOptions();
 
     bool isLocalIP(const QString& host) const;
     QString hostKey(const QString& host) const;
     QVariant upgradeEMapId(const QVariant& setting) const;
+    UpgradedHostEntries::Upgrade upgradeOfEMapIds() const;
 
     void setDisableAlarmNotificationList(const QStringList& list);
     template <typename Change>
@@ -412,11 +415,19 @@ private:
 
     QSharedPointer<DefaultClientSettings> m_defaultSettings;
     QSharedPointer<ISettings> m_settings;
-    QStringList m_hostAddresses;
+    // Looked up at the first call that needs them after Init, not at every start.
+    mutable bool m_hostAddressesDue = false;
+    mutable QStringList m_hostAddresses;
     QStringList m_oneLifeLocalDBs;
     QStringList m_disableAlarmNotificationList;
     std::unique_ptr<OutsideChangeReporter> m_outsideChanges;
     // The stored view-cell options last completed, and their completed form.
     mutable QVariantMap m_seenViewCellDisplayOptions;
     mutable QVariantMap m_completedViewCellDisplayOptions;
+    // The stored password last decrypted, the outer key it was read under, and its plain text.
+    mutable QString m_decryptedPassCipherText;
+    mutable quint64 m_decryptedPassKey = 0;
+    mutable QString m_decryptedPass;
+    UpgradedHostEntries m_upgradedStartUp;
+    UpgradedHostEntries m_upgradedMatrixStartUp;
 };

@@ -2,10 +2,9 @@
 // inner under the build's key, the outer under this machine's hardware address.
 
 #include "cipher/PasswordCipher.h"
+#include "object/HardwareAddressKey.h"
 #include "object/PluginClientSettings_Preferences.h"
 #include "object/PluginClientSettings_Recipes.h"
-
-#include <QNetworkInterface>
 
 #ifndef CLIENTSETTINGS_PASSWORD_INNER_KEY
 #error "CLIENTSETTINGS_PASSWORD_INNER_KEY must be set by the build"
@@ -44,11 +43,25 @@ QString PluginClientSettings::lastLoginPass() const
     const QString cipherText = storedText.toString();
     if (cipherText.isEmpty())
         return QString();
+    return decryptedPass(cipherText, hardwareAddressKey());
+}
 
-    PasswordCipher cipher(hardwareAddressKey());
+QString PluginClientSettings::decryptedPass(const QString& cipherText, quint64 outerKey) const
+{
+    // Both layers are deterministic: the same text under the same key reads the same. Only a password that
+    // decrypted is kept; a failure is met again, with the cipher's warnings, at every read.
+    if (outerKey == m_decryptedPassKey && cipherText == m_decryptedPassCipherText)
+        return m_decryptedPass;
+    PasswordCipher cipher(outerKey);
     const QString innerText = cipher.decryptText(cipherText);
     cipher.setKey(kInnerPasswordKey);
-    return cipher.decryptText(innerText);
+    const QString pass = cipher.decryptText(innerText);
+    if (!pass.isEmpty()) {
+        m_decryptedPassCipherText = cipherText;
+        m_decryptedPassKey = outerKey;
+        m_decryptedPass = pass;
+    }
+    return pass;
 }
 
 void PluginClientSettings::setLastLoginPass(const QString& pass)
@@ -67,14 +80,4 @@ void PluginClientSettings::setLastLoginPass(const QString& pass)
         emitIfAny(kLastLoginPass.changed);
 }
 
-quint64 PluginClientSettings::hardwareAddressKey()
-{
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    if (interfaces.isEmpty())
-        return 0;
-    QString address = interfaces.first().hardwareAddress();
-    address.remove(QLatin1Char(':'));
-    bool parsed = false;
-    const quint64 key = address.toULongLong(&parsed, 16);
-    return parsed ? key : 0;
-}
+quint64 PluginClientSettings::hardwareAddressKey() { return HardwareAddressKey::current(); }

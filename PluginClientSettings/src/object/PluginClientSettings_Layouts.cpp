@@ -5,6 +5,8 @@
 #include "object/PlainVariant.h"
 #include "object/PluginClientSettings_Recipes.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kEMapNodeSegment = QStringLiteral("/{8A2DF5B3-8CDF-41B1-8163-EE2158116606}");
@@ -59,6 +61,63 @@ bool eMapIdNeedsUpgrade(const QString& id) { return id.contains(kEMapNodeSegment
 
 QString upgradedEMapId(QString id) { return id.replace(kEMapNodeSegment, kEMapInsertedLevel + kEMapNodeSegment); }
 
+// The value a variant holds when it is of type T, looked at in place; null for any other type.
+template <typename T>
+const T* heldAs(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<T>() ? static_cast<const T*>(value.constData()) : nullptr;
+}
+
+// Whether a rule is its own identifier: what Qt converts to a string. Maps hold theirs under "id".
+bool inStringForm(const QVariant& rule)
+{
+    return heldAs<QString>(rule) || (!heldAs<QVariantMap>(rule) && rule.canConvert<QString>());
+}
+
+// The identifier a rule carries; a missing "id" reads as an empty one. Strings and maps are read in place.
+QString ruleIdOf(const QVariant& rule)
+{
+    if (const QString* text = heldAs<QString>(rule))
+        return *text;
+    if (inStringForm(rule))
+        return rule.toString();
+    const QVariantMap* map = heldAs<QVariantMap>(rule);
+    const QVariant id = map ? map->value(kRuleIdEntry) : rule.toMap().value(kRuleIdEntry);
+    const QString* idText = heldAs<QString>(id);
+    return idText ? *idText : id.toString();
+}
+
+bool anyRuleNeedsUpgrade(const QVariantList& rules)
+{
+    return std::any_of(rules.cbegin(), rules.cend(),
+                       [](const QVariant& rule) { return eMapIdNeedsUpgrade(ruleIdOf(rule)); });
+}
+
+QVariant upgradedRule(const QVariant& rule, const QString& id)
+{
+    if (inStringForm(rule))
+        return upgradedEMapId(id);
+    QVariantMap map = rule.toMap();
+    map.insert(kRuleIdEntry, upgradedEMapId(id));
+    return map;
+}
+
+// The setting with every rule that needs it upgraded, and the rules as a variant list.
+QVariant upgradedSetting(const QVariant& setting)
+{
+    QVariantMap map = setting.toMap();
+    if (!map.contains(kRulesEntry))
+        return setting;
+    QVariantList rules = map.value(kRulesEntry).toList();
+    for (QVariant& rule : rules) {
+        const QString id = ruleIdOf(rule);
+        if (eMapIdNeedsUpgrade(id))
+            rule = upgradedRule(rule, id);
+    }
+    map.insert(kRulesEntry, rules);
+    return map;
+}
+
 } // namespace
 
 // Built once: every reader hands out a copy, so no caller can change it.
@@ -101,7 +160,14 @@ void PluginClientSettings::setViewCellDisplayOptions(const QVariantMap& value)
     emit viewCellDisplayOptionsChanged();
 }
 
-bool PluginClientSettings::isLocalIP(const QString& host) const { return m_hostAddresses.contains(host); }
+bool PluginClientSettings::isLocalIP(const QString& host) const
+{
+    if (m_hostAddressesDue) {
+        m_hostAddresses = retrieveHostAllAddresses();
+        m_hostAddressesDue = false;
+    }
+    return m_hostAddresses.contains(host);
+}
 
 QString PluginClientSettings::hostKey(const QString& host) const { return isLocalIP(host) ? kLocalHostKey : host; }
 
@@ -110,9 +176,8 @@ QVariant PluginClientSettings::getStartupSetting(const QString& host)
     ISettings* store = storeOrWarn("PluginClientSettings::getStartupSetting");
     if (!store)
         return QVariant();
-    const QVariantMap hosts = store->value(kKeyStartUp).toMap();
-    const auto entry = hosts.constFind(hostKey(host));
-    return entry == hosts.constEnd() ? QVariant() : upgradeEMapId(entry.value());
+    const QVariant* entry = m_upgradedStartUp.entry(store->value(kKeyStartUp).toMap(), hostKey(host), upgradeOfEMapIds());
+    return entry ? *entry : QVariant();
 }
 
 void PluginClientSettings::setStartupSetting(const QString& host, const QVariant& setting)
@@ -130,13 +195,13 @@ QVariantMap PluginClientSettings::getMatrixStartupSetting(const QString& host)
     ISettings* store = storeOrWarn(kFunction);
     if (!store)
         return QVariantMap();
-    const QVariantMap hosts = store->value(kKeyMatrixStartUp).toMap();
-    const auto entry = hosts.constFind(hostKey(host));
-    if (entry == hosts.constEnd()) {
+    const QVariant* entry =
+        m_upgradedMatrixStartUp.entry(store->value(kKeyMatrixStartUp).toMap(), hostKey(host), upgradeOfEMapIds());
+    if (!entry) {
         TraceLog::warning("%s, Host not found", kFunction);
         return QVariantMap();
     }
-    return upgradeEMapId(entry.value()).toMap();
+    return entry->toMap();
 }
 
 void PluginClientSettings::setMatrixStartupSetting(const QString& host, const QVariantMap& setting)
@@ -150,34 +215,21 @@ void PluginClientSettings::setMatrixStartupSetting(const QString& host, const QV
 
 QVariant PluginClientSettings::upgradeEMapId(const QVariant& setting) const
 {
-    QVariantMap map = setting.toMap();
-    if (!map.contains(kRulesEntry))
-        return setting;
-    const QVariant storedRules = map.value(kRulesEntry);
-    QVariantList rules = storedRules.toList();
-    bool upgraded = false;
-    for (QVariant& rule : rules) {
-        if (rule.canConvert<QString>()) {
-            const QString id = rule.toString();
-            if (eMapIdNeedsUpgrade(id)) {
-                rule = upgradedEMapId(id);
-                upgraded = true;
-            }
-            continue;
-        }
-        const QString id = rule.toMap().value(kRuleIdEntry).toString();
-        if (eMapIdNeedsUpgrade(id)) {
-            QVariantMap ruleMap = rule.toMap();
-            ruleMap.insert(kRuleIdEntry, upgradedEMapId(id));
-            rule = ruleMap;
-            upgraded = true;
-        }
+    // A current setting, the usual case, is looked at in place and comes back as it is.
+    if (const QVariantMap* map = heldAs<QVariantMap>(setting)) {
+        const auto rules = map->constFind(kRulesEntry);
+        if (rules == map->constEnd())
+            return setting;
+        const QVariantList* list = heldAs<QVariantList>(rules.value());
+        if (list && !anyRuleNeedsUpgrade(*list))
+            return setting;
     }
-    // A current setting comes back as it is, without copying the map.
-    if (!upgraded && storedRules.userType() == QMetaType::QVariantList)
-        return map;
-    map.insert(kRulesEntry, rules);
-    return map;
+    return upgradedSetting(setting);
+}
+
+UpgradedHostEntries::Upgrade PluginClientSettings::upgradeOfEMapIds() const
+{
+    return [this](const QVariant& setting) { return upgradeEMapId(setting); };
 }
 
 QVariantMap PluginClientSettings::alarmLayoutSetting(const QString& username) const

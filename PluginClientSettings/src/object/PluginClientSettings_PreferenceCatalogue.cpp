@@ -5,7 +5,7 @@
 
 #include "object/PluginClientSettings_Preferences.h"
 #include "object/PluginClientSettings_Recipes.h"
-#include "defaults/RegistryKey.h"
+#include "defaults/InstallerRegistry.h"
 #include "store/Settings.h"
 #include "object/StructuredPreference.h"
 
@@ -284,7 +284,7 @@ QString PluginClientSettings::layerOf(const ScalarPreference<T>& row) const
     if (!row.provider || !m_defaultSettings || row.source == ProviderSource::BuiltIn)
         return kBuiltInLayer;
     if (row.source == ProviderSource::Registry)
-        return RegistryKey::installerValue(*row.registryValue).isNull() ? kBuiltInLayer : kRegistryLayer;
+        return InstallerRegistry().value(*row.registryValue).isNull() ? kBuiltInLayer : kRegistryLayer;
     return m_defaultSettings->contains(address) ? kDefaultsFileLayer : kBuiltInLayer;
 }
 
