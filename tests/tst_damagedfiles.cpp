@@ -509,8 +509,10 @@ void TestDamagedFiles::unwritableFolderKeepsValuesForTheSession()
     settings.setMicVolume(12);
     QSignalSpy added(&settings, &PluginClientSettings::addLocalDBResp);
     settings.addLocalDB("/db/session");
-    QCOMPARE(changed.count(), 1);
+    // Kept for the session, but not stored: nothing announces it as a change.
+    QCOMPARE(changed.count(), 0);
     QCOMPARE(settings.micVolume(), 12);
+    QVERIFY(environment.traceLines().filter("Change not stored").size() >= 2);
     // A whole list built on a file that cannot be read would replace the stored one once the folder is back.
     QCOMPARE(settings.localDBList(), QStringList());
     QCOMPARE(added.count(), 1);

@@ -248,6 +248,20 @@ void TestPreferenceCatalogue::writeErrors_data()
                                           << "'micVolume' takes no argument";
     QTest::newRow("argument to a whole value") << "viewCellDisplayOptions" << QVariant(QVariantMap{{"fitRatio", true}})
                                                << "fitRatio" << "'viewCellDisplayOptions' takes no argument";
+    // Refused by the writer itself, which answers nothing: the catalogue still reports the refusal.
+    QTest::newRow("language beyond Qt's table") << "language" << QVariant(10000) << QString()
+                                                << "the value 10000 is out of range";
+    QVariant nested = QVariantList();
+    for (int depth = 1; depth < 65; ++depth)
+        nested = QVariantList{nested};
+    QTest::newRow("value nested beyond what the file keeps") << "getStartupSetting" << nested << "h65"
+                                                             << "the value could not be read back from the settings file";
+    QTest::newRow("password too long to read back") << "lastLoginPass" << QVariant(QString(1100000, 'p')) << QString()
+                                                    << "the password is too long to be read back";
+    QTest::newRow("station that is a path") << "disableAlarmNotificationList" << QVariant(QStringList{"A"}) << "/"
+                                            << "the key '/' holds a slash or backslash";
+    QTest::newRow("station with a backslash") << "disableAlarmNotificationList" << QVariant(QStringList{"A"}) << "a\\b"
+                                              << "the key 'a\\b' holds a slash or backslash";
 }
 
 void TestPreferenceCatalogue::readErrors_data()
@@ -321,6 +335,9 @@ void TestPreferenceCatalogue::resetRefusals_data()
     QTest::newRow("argument to a whole map")
         << "localDBList" << "/db/a" << QByteArray("[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n")
         << "'localDBList' takes no argument";
+    QTest::newRow("station that is a path") << "disableAlarmNotificationList" << "/"
+                                            << QByteArray("[DisableAlarmNotifications]\nst=A, B\n")
+                                            << "the key '/' holds a slash or backslash";
 }
 
 // A refused reset leaves the settings file as it was.

@@ -39,32 +39,41 @@ QString PluginClientSettings::lastLoginPass() const
 {
     // The provider's password is plain text; only a stored one is decrypted.
     const QVariant storedText = stored(kLastLoginPass);
-    if (!storedText.isValid())
-        return fallbackOf(kLastLoginPass);
-    const QString cipherText = storedText.toString();
-    if (cipherText.isEmpty())
-        return QString();
-
-    PasswordCipher cipher(hardwareAddressKey());
-    const QString innerText = cipher.decryptText(cipherText);
-    cipher.setKey(kInnerPasswordKey);
-    return cipher.decryptText(innerText);
+    return storedText.isValid() ? decryptedPassword(storedText.toString()) : fallbackOf(kLastLoginPass);
 }
 
 void PluginClientSettings::setLastLoginPass(const QString& pass)
 {
     if (pass == lastLoginPass() || !storeOrWarn())
         return;
-    QString cipherText = QStringLiteral("");
-    if (!pass.isEmpty()) {
-        const quint64 outerKey = hardwareAddressKey();
-        PasswordCipher cipher(kInnerPasswordKey);
-        const QString innerText = cipher.encryptText(pass);
-        cipher.setKey(outerKey);
-        cipherText = cipher.encryptText(innerText);
+    const QString cipherText = encryptedPassword(pass);
+    // The cipher inflates no more than a bounded size: a longer password would read back empty.
+    if (decryptedPassword(cipherText) != pass) {
+        refuseChange(QStringLiteral("the password is too long to be read back"), TraceLocation::here());
+        return;
     }
     if (storeValue(kLastLoginPass, cipherText))
         emitIfAny(kLastLoginPass.changed);
+}
+
+QString PluginClientSettings::encryptedPassword(const QString& pass)
+{
+    if (pass.isEmpty())
+        return QStringLiteral("");
+    PasswordCipher cipher(kInnerPasswordKey);
+    const QString innerText = cipher.encryptText(pass);
+    cipher.setKey(hardwareAddressKey());
+    return cipher.encryptText(innerText);
+}
+
+QString PluginClientSettings::decryptedPassword(const QString& cipherText)
+{
+    if (cipherText.isEmpty())
+        return QString();
+    PasswordCipher cipher(hardwareAddressKey());
+    const QString innerText = cipher.decryptText(cipherText);
+    cipher.setKey(kInnerPasswordKey);
+    return cipher.decryptText(innerText);
 }
 
 quint64 PluginClientSettings::hardwareAddressKey()

@@ -331,6 +331,20 @@ QVariant PluginClientSettings::readPreference(const QString& name, const QString
 bool PluginClientSettings::writePreference(const QString& name, const QVariant& value, const QString& argument,
                                            QString* problem)
 {
+    m_refusedChange.clear();
+    if (!callWriterOf(name, value, argument, problem))
+        return false;
+    // The writers answer nothing: one that refused the change said why.
+    const QString refused = takeRefusedChange();
+    if (refused.isEmpty())
+        return true;
+    report(problem, refused);
+    return false;
+}
+
+bool PluginClientSettings::callWriterOf(const QString& name, const QVariant& value, const QString& argument,
+                                        QString* problem)
+{
     if (const AnyScalarPreference* row = findScalar(name)) {
         return std::visit(
             [&](auto* typed) {
@@ -400,6 +414,11 @@ bool PluginClientSettings::reset(const StructuredPreference& row, const QString&
     }
     if (argumentUnexpected(row, argument, problem))
         return false;
+    // An entry of a group is a key of the file: one Qt reads as a path would remove others.
+    if (!argument.isEmpty() && !row.key && !isKeyInGroup(argument, TraceLocation::here())) {
+        report(problem, takeRefusedChange());
+        return false;
+    }
     const QString& group = ClientSettingsStore::groupOf(row.group);
     const QVariant before = currentValue(row);
     if (argument.isEmpty()) {
@@ -464,6 +483,15 @@ QVariant PluginClientSettings::currentValue(const StructuredPreference& row) con
         entries.insert(key, m_settings->value(key));
     m_settings->endGroup();
     return entries;
+}
+
+void PluginClientSettings::answerWithoutStoring() { m_storesFallbacks = false; }
+
+QString PluginClientSettings::takeRefusedChange()
+{
+    QString refused;
+    refused.swap(m_refusedChange);
+    return refused;
 }
 
 bool PluginClientSettings::emitPreferenceChanged(const QString& name)
