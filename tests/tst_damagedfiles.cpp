@@ -567,8 +567,10 @@ void TestDamagedFiles::fullDiskLeavesTheFileWhole()
                                      .arg(PLUGINHOST_PATH, environment.path())});
     QVERIFY(host.waitForFinished(30000));
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(host.exitCode(), 0);
-    QCOMPARE(host.readAllStandardOutput(), QByteArray("100000\n"));
+    // The value stays in memory only: the host reports that, not what the expression answers.
+    QCOMPARE(host.exitCode(), 1);
+    QCOMPARE(host.readAllStandardOutput(), QByteArray());
+    QVERIFY(host.readAllStandardError().contains("a change was not stored"));
 
     QFile after(environment.settingsFilePath());
     QVERIFY(after.open(QIODevice::ReadOnly));
