@@ -752,7 +752,8 @@ void TestPluginHost::writesTheFileCannotTakeFail()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.startsWith(message), result.err.constData());
     QVERIFY2(result.err.contains("cannot be written"), result.err.constData());
-    QCOMPARE(result.err.count('\n'), 1);
+    // Once; a sanitizer's report of the GUI libraries may follow a page's run.
+    QCOMPARE(result.err.count("pluginhost: "), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)
