@@ -33,6 +33,8 @@ private slots:
     void resetLetsTheLowerLayersAnswer();
     void resetRefusals_data();
     void resetRefusals();
+    void resetTheFileDoesNotTakeIsRefused_data();
+    void resetTheFileDoesNotTakeIsRefused();
     void resetOfOneEntryKeepsTheOthers();
     void resetWaitsForAnotherClientsUpdate_data();
     void resetWaitsForAnotherClientsUpdate();
@@ -358,6 +360,44 @@ void TestPreferenceCatalogue::resetRefusals()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), settingsFile);
     QCOMPARE(settings.preferenceSnapshot().value(name), before);
+}
+
+void TestPreferenceCatalogue::resetTheFileDoesNotTakeIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QByteArray>("settingsFile");
+    QTest::addColumn<QByteArray>("changeSignal");
+    QTest::newRow("scalar") << "micVolume" << QString() << QByteArray("[Talk]\nMicVolume=70\n")
+                            << QByteArray(SIGNAL(micVolumeChanged()));
+    QTest::newRow("one station's list") << "disableAlarmNotificationList" << "st"
+                                        << QByteArray("[DisableAlarmNotifications]\nst=A, B\n")
+                                        << QByteArray(SIGNAL(disableAlarmNotificationListChanged()));
+}
+
+// No change is announced, and the tool learns why.
+void TestPreferenceCatalogue::resetTheFileDoesNotTakeIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    QFETCH(QByteArray, settingsFile);
+    QFETCH(QByteArray, changeSignal);
+    TestEnvironment environment;
+    environment.writeSettingsFile(settingsFile);
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QVERIFY(settings.readPreference(name, argument).isValid());
+    // A plain file where the settings folder was: nothing can be written there.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir().rename(folder, folder + ".away"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSignalSpy changed(&settings, changeSignal.constData());
+    QString problem;
+    QVERIFY(!settings.resetPreference(name, argument, &problem));
+    QVERIFY2(problem.contains("cannot be written"), qPrintable(problem));
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestPreferenceCatalogue::resetOfOneEntryKeepsTheOthers()

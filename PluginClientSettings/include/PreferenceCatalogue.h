@@ -50,7 +50,8 @@ public:
     // Removes the stored value (with an argument, that entry only) so that the lower
     // layers answer again, and emits the change signal when the answer changed.
     // False, with the reason in *problem, when there is no store, the name is
-    // unknown, the preference is read-only, or the argument is not taken or names no entry.
+    // unknown, the preference is read-only, the argument is not taken or names no entry,
+    // or the settings file did not take the removal (the value then stays removed for this object's life).
     virtual bool resetPreference(const QString& name, const QString& argument = QString(),
                                  QString* problem = nullptr) = 0;
 
@@ -64,7 +65,7 @@ public:
 
     // Why the latest change a writer did not store was refused (the value out of range or not storable, a key
     // that names no entry, a settings file that did not take it), and forgets it: empty when none was since
-    // the last take. writePreference takes it itself, for its *problem.
+    // the last take. writePreference and resetPreference take it themselves, for their *problem.
     virtual QString takeRefusedChange() = 0;
 
     // Emits the preference's change signal; false when it has none.

@@ -113,6 +113,15 @@ bool callWriter(QObject& object, const QString& writer, const char* property, co
     return meta.write(&object, converted);
 }
 
+// The writers answer nothing: one that refused the change said why. False, with that reason, after a refusal.
+bool noChangeRefused(PreferenceCatalogue& catalogue, QString* problem)
+{
+    const QString refused = catalogue.takeRefusedChange();
+    if (!refused.isEmpty())
+        report(problem, refused);
+    return refused.isEmpty();
+}
+
 QStringList listOf(const QVariant& value) { return value.toStringList(); }
 
 // The entries of a in the order of a that b lacks.
@@ -332,14 +341,7 @@ bool PluginClientSettings::writePreference(const QString& name, const QVariant& 
                                            QString* problem)
 {
     m_refusedChange.clear();
-    if (!callWriterOf(name, value, argument, problem))
-        return false;
-    // The writers answer nothing: one that refused the change said why.
-    const QString refused = takeRefusedChange();
-    if (refused.isEmpty())
-        return true;
-    report(problem, refused);
-    return false;
+    return callWriterOf(name, value, argument, problem) && noChangeRefused(*this, problem);
 }
 
 bool PluginClientSettings::callWriterOf(const QString& name, const QVariant& value, const QString& argument,
@@ -380,10 +382,13 @@ bool PluginClientSettings::resetPreference(const QString& name, const QString& a
         report(problem, QStringLiteral("no settings store"));
         return false;
     }
-    if (const AnyScalarPreference* row = findScalar(name))
-        return std::visit([&](auto* typed) { return reset(*typed, argument, problem); }, *row);
+    m_refusedChange.clear();
+    if (const AnyScalarPreference* row = findScalar(name)) {
+        return std::visit([&](auto* typed) { return reset(*typed, argument, problem); }, *row) &&
+               noChangeRefused(*this, problem);
+    }
     if (const StructuredPreference* row = findStructured(structuredPreferences(), name))
-        return reset(*row, argument, problem);
+        return reset(*row, argument, problem) && noChangeRefused(*this, problem);
     report(problem, unknownName(name));
     return false;
 }
@@ -401,7 +406,7 @@ bool PluginClientSettings::reset(const ScalarPreference<T>& row, const QString& 
     const QVariant before = currentValue(row);
     ClientSettingsStore::remove(*m_settings, ClientSettingsStore::groupOf(row.group), *row.key);
     m_settings->sync();
-    if (currentValue(row) != before)
+    if (syncReachedFile(TraceLocation::here()) && currentValue(row) != before)
         emitIfAny(row.changed);
     return true;
 }
@@ -431,7 +436,7 @@ bool PluginClientSettings::reset(const StructuredPreference& row, const QString&
             *m_settings, group, *row.key, &ClientSettingsStore::mapOf,
             [&entry](QVariantMap& map) { return map.remove(entry) > 0; }, [](bool) {});
     }
-    if (currentValue(row) != before)
+    if (syncReachedFile(TraceLocation::here()) && currentValue(row) != before)
         emitIfAny(row.changed);
     return true;
 }
