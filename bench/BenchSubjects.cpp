@@ -13,12 +13,15 @@
 
 BenchSubjects::BenchSubjects(const SettingsFolder& folder)
     : m_plugin(std::make_unique<PluginClientSettings>())
-    , m_raw(QSettings::IniFormat, QSettings::SystemScope, StoredKeys::kOrganisation, StoredKeys::kApplication)
     , m_folder(folder)
     , m_durableName(QFile::encodeName(folder.settingsFileName() + QStringLiteral(".durable")))
     , m_durableTemporaryName(m_durableName + ".new")
 {
     m_plugin->Init(nullptr);
+    const QString folderPath = folder.folderPath();
+    const QString link = m_alias.filePath(QStringLiteral("folder"));
+    QFile::link(folderPath, link);
+    m_raw = std::make_unique<QSettings>(link + folder.settingsFileName().mid(folderPath.size()), QSettings::IniFormat);
     QFile file(folder.settingsFileName());
     if (file.open(QIODevice::ReadOnly))
         m_fileBytes = file.readAll();
@@ -26,7 +29,7 @@ BenchSubjects::BenchSubjects(const SettingsFolder& folder)
 
 bool BenchSubjects::pluginReadsFile() const
 {
-    return m_plugin->exportBeforeAlarmMinutes() == m_raw.value(StoredKeys::kExportBeforeAlarmMinutes).toInt();
+    return m_plugin->exportBeforeAlarmMinutes() == m_raw->value(StoredKeys::kExportBeforeAlarmMinutes).toInt();
 }
 
 BenchSubjects::~BenchSubjects()
@@ -43,6 +46,25 @@ void BenchSubjects::prepareCopies(int calls)
 }
 
 void BenchSubjects::selectCopy(int call) const { SettingsFolder::select(m_copies.at(call)->path()); }
+
+void BenchSubjects::prepareOutsideChanges(int calls)
+{
+    m_outsideChanges.clear();
+    for (int call = 0; call < calls; ++call) {
+        const QByteArray name = QFile::encodeName(m_folder.settingsFileName()) + ".outside-" + QByteArray::number(call);
+        QFile version(QFile::decodeName(name));
+        if (!version.open(QIODevice::WriteOnly))
+            continue;
+        version.write(m_fileBytes + "\n[Outside]\nChange=" + (call % 2 ? "1" : "22") + "\n");
+        m_outsideChanges.push_back(name);
+    }
+}
+
+void BenchSubjects::takeOutsideChange(int call)
+{
+    if (call < int(m_outsideChanges.size()))
+        std::rename(m_outsideChanges.at(call).constData(), QFile::encodeName(m_folder.settingsFileName()).constData());
+}
 
 void BenchSubjects::writeBytesDurably() const
 {

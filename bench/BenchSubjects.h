@@ -11,9 +11,11 @@
 class PluginClientSettings;
 
 // What both sides of a row work on, opened and read once before any timing: the
-// plug-in's object after Init and a QSettings over the same file (Qt shares one
-// parsed copy of a file between them), and for rows that open the files themselves
-// a fresh copy of the folder for each call.
+// plug-in's object after Init and a QSettings over the same file, reached through a
+// second name of its folder so that Qt keeps a parsed copy of its own for it, as a
+// client in another process does; for rows that open the files themselves a fresh
+// copy of the folder for each call, and for rows that read another client's change
+// a prepared version of the file for each call.
 class BenchSubjects
 {
 public:
@@ -23,7 +25,7 @@ public:
     PluginClientSettings& plugin() { return *m_plugin; }
     // Whether the plug-in reads the folder's settings file (it shuts out files it finds unsafe).
     bool pluginReadsFile() const;
-    QSettings& raw() { return m_raw; }
+    QSettings& raw() { return *m_raw; }
 
     // Alternates between two values at every call of either side, so that each write changes the file.
     int nextValue() { return ++m_counter & 1; }
@@ -33,15 +35,22 @@ public:
     void prepareCopies(int calls);
     void selectCopy(int call) const;
 
+    // Versions of the settings file as another client leaves it, each differing from the one before in one
+    // short value (and in size, so that Qt's own look sees it); taking one renames it over the file.
+    void prepareOutsideChanges(int calls);
+    void takeOutsideChange(int call);
+
     // Puts the settings file's bytes into a file beside it as a careful writer must:
     // write, fdatasync, rename.
     void writeBytesDurably() const;
 
 private:
     std::unique_ptr<PluginClientSettings> m_plugin;
-    QSettings m_raw;
+    QTemporaryDir m_alias;
+    std::unique_ptr<QSettings> m_raw;
     const SettingsFolder& m_folder;
     std::vector<std::unique_ptr<QTemporaryDir>> m_copies;
+    std::vector<QByteArray> m_outsideChanges;
     QByteArray m_fileBytes;
     QByteArray m_durableName;
     QByteArray m_durableTemporaryName;

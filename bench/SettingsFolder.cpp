@@ -83,6 +83,8 @@ void SettingsFolder::select(const QString& path)
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, path);
 }
 
+QString SettingsFolder::folderPath() const { return m_dir.path(); }
+
 QString SettingsFolder::settingsFileName() const
 {
     return m_dir.filePath(kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".ini"));

@@ -19,6 +19,8 @@ public:
     void select() const;
     static void select(const QString& path);
 
+    // The system settings folder itself.
+    QString folderPath() const;
     QString settingsFileName() const;
     qint64 settingsFileSize() const;
 

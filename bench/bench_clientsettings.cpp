@@ -52,6 +52,8 @@ struct Row
     bool byEntries = false;
     // Each call opens a fresh copy of the folder, so that Qt has to read and parse it.
     bool freshCopies = false;
+    // Each call finds the file as another client changed it.
+    bool outsideChanges = false;
 };
 
 template <typename Change>
@@ -227,6 +229,20 @@ const Row kRows[] = {
          rawReadModifyWrite(s.raw(), kGroupGPSDisplayList, kGPS, s.nextValue() ? withGps : withoutGps);
      },
      true},
+    // Another client changed one short value: the re-reading reader next to a QSettings that syncs and reads.
+    {"Reread_afterOtherClientChange",
+     [](BenchSubjects& s, int call) {
+         s.takeOutsideChange(call);
+         benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency());
+     },
+     [](BenchSubjects& s, int call) {
+         s.takeOutsideChange(call);
+         s.raw().sync();
+         s.raw().beginGroup(kGroupVCAReport);
+         benchmark::DoNotOptimize(s.raw().value(kVCAAutoUpdateFrequency, 60).toInt());
+         s.raw().endGroup();
+     },
+     false, false, true},
     // A start: the object made, Init, the first read, and the object gone with whatever it
     // left to write; next to a QSettings made, read once and gone. Both on files never opened.
     {"Init",
@@ -240,6 +256,21 @@ const Row kRows[] = {
          s.selectCopy(call);
          const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
          benchmark::DoNotOptimize(raw.value(kShowCamName, true).toBool());
+     },
+     false, true},
+    // The same start next to a QSettings that reads every key: what an eager reader must match on larger files.
+    {"Init_vs_everyKey",
+     [](BenchSubjects& s, int call) {
+         s.selectCopy(call);
+         PluginClientSettings settings;
+         settings.Init(nullptr);
+         benchmark::DoNotOptimize(settings.showCamName());
+     },
+     [](BenchSubjects& s, int call) {
+         s.selectCopy(call);
+         const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
+         for (const QString& key : raw.allKeys())
+             benchmark::DoNotOptimize(raw.value(key));
      },
      false, true},
 };
@@ -263,10 +294,13 @@ void measureRow(benchmark::State& state, const Row& row, const SettingsFile& fil
         state.SkipWithError("the plug-in does not read this settings file");
         return;
     }
-    const PairedBlocks::Prepare copies = [&subjects](int calls) { subjects.prepareCopies(calls); };
-    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); },
-                                      row.freshCopies ? copies : nullptr};
-    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, row.freshCopies ? copies : nullptr};
+    PairedBlocks::Prepare prepare;
+    if (row.freshCopies)
+        prepare = [&subjects](int calls) { subjects.prepareCopies(calls); };
+    else if (row.outsideChanges)
+        prepare = [&subjects](int calls) { subjects.prepareOutsideChanges(calls); };
+    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); }, prepare};
+    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, prepare};
     runPairedRow(state, measured, floor);
     state.counters["file_bytes"] = static_cast<double>(folder.settingsFileSize());
 }

@@ -65,6 +65,7 @@ private slots:
     void languageLocaleFollowsLanguage();
     void languageOutsideQtsTableAnswersTheProvider_data();
     void languageOutsideQtsTableAnswersTheProvider();
+    void languageOutsideQtsTableIsNotStored();
 
 private:
     void catalogue();
@@ -466,6 +467,23 @@ void TestCatalogue::languageOutsideQtsTableAnswersTheProvider()
         QVERIFY(settings.setProperty("language", language));
     QCOMPARE(settings.language(), 42);
     QCOMPARE(settings.languageLocale(), QString("de"));
+}
+
+// A write and its read agree, and the signal follows only a change.
+void TestCatalogue::languageOutsideQtsTableIsNotStored()
+{
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    settings.setLanguage(25);
+    QSignalSpy changed(&settings, &PluginClientSettings::languageChanged);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(settings.setProperty("language", 10000));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(settings.language(), 25);
+    QScopedPointer<QSettings> file(environment.openSettingsFile());
+    QCOMPARE(file->value("Language").toInt(), 25);
+    QCOMPARE(environment.traceLines().filter("the value 10000 is out of range").size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

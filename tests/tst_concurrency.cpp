@@ -32,6 +32,8 @@ private slots:
     void clientThatTakesTheLockBackDoesNotStarveOthers();
     void updateWithoutTheLockWritesNothing();
     void updateWithoutTheLockAnswersFailure();
+    void refusedSuppressionUpdateKeepsTheList_data();
+    void refusedSuppressionUpdateKeepsTheList();
     void updateWhoseFolderGoesUnderTheLockIsRefused();
     void updateWhoseFolderIsAwayDuringItsReadReadsAgain_data();
     void updateWhoseFolderIsAwayDuringItsReadReadsAgain();
@@ -501,6 +503,33 @@ void TestConcurrency::updateWithoutTheLockAnswersFailure()
     QCOMPARE(response.first().first().toBool(), false);
     QCOMPARE(listChanged.count(), 0);
     QVERIFY(!settings.localDBList().contains("/db/refused"));
+}
+
+void TestConcurrency::refusedSuppressionUpdateKeepsTheList_data()
+{
+    QTest::addColumn<bool>("disable");
+    QTest::newRow("disable") << true;
+    QTest::newRow("enable") << false;
+}
+
+// The property goes on showing what the file holds, and no change is announced.
+void TestConcurrency::refusedSuppressionUpdateKeepsTheList()
+{
+    QFETCH(bool, disable);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    settings.disableAlarmNotifications("st", {"A", "B"});
+    const ForeignLock other(environment.settingsFilePath() + ".update-lock");
+    QVERIFY(other.held());
+    QSignalSpy listChanged(&settings, &PluginClientSettings::disableAlarmNotificationListChanged);
+    if (disable)
+        settings.disableAlarmNotifications("st", {"C"});
+    else
+        settings.enableAlarmNotifications("st", {"A"});
+    QCOMPARE(listChanged.count(), 0);
+    QCOMPARE(settings.disableAlarmNotificationList(), (QStringList{"A", "B"}));
+    QCOMPARE(environment.traceLines().filter("Change not stored").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConcurrency)

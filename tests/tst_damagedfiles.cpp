@@ -463,14 +463,16 @@ void TestDamagedFiles::unwritableFolderKeepsValuesForTheSession()
     settings.setMicVolume(12);
     QSignalSpy added(&settings, &PluginClientSettings::addLocalDBResp);
     settings.addLocalDB("/db/session");
-    QCOMPARE(changed.count(), 1);
+    // Kept for the session, but not stored: nothing announces it as a change.
+    QCOMPARE(changed.count(), 0);
     QCOMPARE(settings.micVolume(), 12);
+    QVERIFY(environment.traceLines().filter("Change not stored").size() >= 2);
     // A whole list built on a file that cannot be read would replace the stored one once the folder is back.
     QCOMPARE(settings.localDBList(), QStringList());
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.first().first().toBool(), false);
     QVERIFY(environment.traceLines().filter("cannot be written").size() >= 1);
-    QCOMPARE(environment.traceLines().filter("the update is not made: the file cannot be read").size(), 1);
+    QCOMPARE(environment.traceLines().filter("SettingsFile, settings file").filter("the update is not made: the file cannot be read").size(), 1);
 }
 
 void TestDamagedFiles::folderAwayForAWhileLosesNoStoredEntry()
@@ -519,8 +521,10 @@ void TestDamagedFiles::fullDiskLeavesTheFileWhole()
                                      .arg(PLUGINHOST_PATH, environment.path())});
     QVERIFY(host.waitForFinished(30000));
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(host.exitCode(), 0);
-    QCOMPARE(host.readAllStandardOutput(), QByteArray("100000\n"));
+    // The value stays in memory only: the host reports that, not what the expression answers.
+    QCOMPARE(host.exitCode(), 1);
+    QCOMPARE(host.readAllStandardOutput(), QByteArray());
+    QVERIFY(host.readAllStandardError().contains("a change was not stored"));
 
     QFile after(environment.settingsFilePath());
     QVERIFY(after.open(QIODevice::ReadOnly));

@@ -13,7 +13,12 @@ class TestPluginHost : public QObject
     Q_OBJECT
 
 private slots:
-    void listPrintsEveryPropertyAndWritesBackDefaults();
+    void listPrintsEveryProperty();
+    void readsStoreNothing_data();
+    void readsStoreNothing();
+    void readOfAMissingSettingsFolderMakesNone();
+    void inputThatWouldBeStoredAsSomethingElseIsRefused_data();
+    void inputThatWouldBeStoredAsSomethingElseIsRefused();
     void setThenGetInANewProcess();
     void passwordIsMaskedButReachesQml();
     void defaultsFileTakesTheRegistryValues();
@@ -104,7 +109,7 @@ QStringList commandsInHelp(const QByteArray& help)
 
 } // namespace
 
-void TestPluginHost::listPrintsEveryPropertyAndWritesBackDefaults()
+void TestPluginHost::listPrintsEveryProperty()
 {
     TestEnvironment environment;
     const HostResult result = runHost(environment, {"list"});
@@ -113,10 +118,76 @@ void TestPluginHost::listPrintsEveryPropertyAndWritesBackDefaults()
     QCOMPARE(properties.size(), 44);
     QCOMPARE(properties.value("showCamName").toBool(), true);
     QCOMPARE(properties.value("micVolume").toInt(), 50);
+    QCOMPARE(properties.value("noDataCoverDelay").toInt(), 0);
     QCOMPARE(properties.value("helm2Version").toString(), QString("0.0.0.0"));
+}
+
+void TestPluginHost::readsStoreNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The readers of these store their default when the file lacks it.
+    QTest::newRow("get") << QStringList{"get", "noDataCoverDelay"};
+    QTest::newRow("list") << QStringList{"list"};
+    QTest::newRow("list --all") << QStringList{"list", "--all"};
+    QTest::newRow("screenshot") << QStringList{"--screenshot", "page.png"};
+}
+
+void TestPluginHost::readsStoreNothing()
+{
+    QFETCH(QStringList, arguments);
+    TestEnvironment environment;
+    const HostResult result = runHost(environment, arguments);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(!QFile::exists(environment.settingsFilePath()), result.err.constData());
+    // A file that exists is read as it is, and left so.
+    environment.writeSettingsFile("[General]\nmicVolume=7\n");
+    QCOMPARE(runHost(environment, arguments).exitCode, 0);
     QScopedPointer<QSettings> file(environment.openSettingsFile());
-    QCOMPARE(file->allKeys(), (QStringList{"StreamingConnectionByRelay", "noDataCoverDelay",
-                                           "viewCellHardwareAcceleration", "viewCellResampleType"}));
+    QCOMPARE(file->allKeys(), QStringList{"micVolume"});
+}
+
+void TestPluginHost::readOfAMissingSettingsFolderMakesNone()
+{
+    TestEnvironment environment;
+    const QString mistyped = environment.path() + "/typo/deep";
+    const HostResult read = runProgram(PLUGINHOST_PATH, {"--settings-dir", mistyped, "get", "micVolume"});
+    QCOMPARE(read.exitCode, 1);
+    QCOMPARE(read.err, ("pluginhost: settings folder '" + mistyped + "' does not exist\n").toUtf8());
+    QVERIFY(!QFileInfo::exists(environment.path() + "/typo"));
+    // A write makes the folders it needs.
+    QCOMPARE(runProgram(PLUGINHOST_PATH, {"--settings-dir", mistyped, "set", "micVolume", "3"}).exitCode, 0);
+    QCOMPARE(runProgram(PLUGINHOST_PATH, {"--settings-dir", mistyped, "get", "micVolume"}).out, QByteArray("3\n"));
+}
+
+void TestPluginHost::inputThatWouldBeStoredAsSomethingElseIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("message");
+    const QString password = QStringLiteral("set lastLoginPass -");
+    QTest::newRow("a NUL byte in the password") << password << QByteArray("ab\0cd\n", 6)
+                                                << QByteArray("the line on standard input holds a NUL byte");
+    QTest::newRow("a password that is not UTF-8") << password << QByteArray("ab\xff\xfe\n")
+                                                  << QByteArray("the line on standard input is not UTF-8");
+    QTest::newRow("a value that is not UTF-8") << QStringLiteral("set exportPath \"$(printf 'a\\377b')\"") << QByteArray()
+                                               << QByteArray("argument 5 is not UTF-8 text");
+}
+
+void TestPluginHost::inputThatWouldBeStoredAsSomethingElseIsRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    // Through a shell, which hands the host its bytes as they are.
+    QProcessEnvironment utf8 = QProcessEnvironment::systemEnvironment();
+    utf8.insert("LC_ALL", "C.UTF-8");
+    const HostResult result = runProgram("/bin/sh", {"-c", "exec \"$0\" --settings-dir \"$1\" " + command, PLUGINHOST_PATH,
+                                                     environment.path()}, utf8, environment.path(), input);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY(!QFile::exists(environment.settingsFilePath()));
 }
 
 void TestPluginHost::setThenGetInANewProcess()
@@ -211,6 +282,15 @@ void TestPluginHost::badCommandsWriteNothing_data()
                                                   << QByteArray("pluginhost: 'micVolume' takes no argument\n") << false;
     QTest::newRow("64-bit out of range") << QStringList{"set", "autoStartShowAlarmNotificationMins", "1e19"}
                                          << QByteArray("out of range (-9223372036854775808 to 9223372036854775807)") << false;
+    QTest::newRow("64-bit out of range below") << QStringList{"set", "autoStartShowAlarmNotificationMins", "-9223372036854775809"}
+                                               << QByteArray("out of range (-9223372036854775808 to 9223372036854775807)") << false;
+    QTest::newRow("a station that is a path") << QStringList{"set", "disableAlarmNotificationList", "/", "[\"x\"]"}
+                                              << QByteArray("the key '/' holds a slash or backslash") << false;
+    QTest::newRow("reset of a station that is a path") << QStringList{"reset", "disableAlarmNotificationList", "a/b"}
+                                                       << QByteArray("the key 'a/b' holds a slash or backslash") << false;
+    QTest::newRow("a value nested beyond what the file keeps")
+        << QStringList{"set", "startupSetting", "h65", QString(65, '[') + QString(65, ']')}
+        << QByteArray("the value could not be read back from the settings file") << false;
     QTest::newRow("not a list of strings") << QStringList{"set", "disableAlarmNotificationList", "st1", "[1]"}
                                            << QByteArray("expected a JSON array of strings") << false;
     QTest::newRow("describe of no preference") << QStringList{"describe", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;
@@ -526,6 +606,10 @@ void TestPluginHost::describeNamesTheLayerAndResetBringsItBack()
     QCOMPARE(describe("helm2Version").value("access").toString(), QString("read-only"));
     QCOMPARE(describe("startupSetting").value("argument").toString(), QString("host"));
     QCOMPARE(describe("startupSetting").value("name").toString(), QString("getStartupSetting"));
+    // As `set` takes them: whole lists of read-only properties are not written, a station's list is.
+    QCOMPARE(describe("localDBList").value("access").toString(), QString("read-only"));
+    QCOMPARE(describe("gpsDisplayList").value("access").toString(), QString("read-only"));
+    QCOMPARE(describe("disableAlarmNotificationList").value("access").toString(), QString("read-write"));
 }
 
 void TestPluginHost::preferencesBeyondTheProperties_data()
@@ -640,6 +724,11 @@ void TestPluginHost::writesTheFileCannotTakeFail_data()
     QTest::newRow("set") << QStringList{"set", "micVolume", "30"} << QByteArray("pluginhost: cannot set 'micVolume' to 30: ");
     QTest::newRow("set of an entry") << QStringList{"set", "alarmLayoutSetting", "operator", "{}"}
                                      << QByteArray("pluginhost: cannot set 'alarmLayoutSetting' to {}: ");
+    QTest::newRow("eval of a setter") << QStringList{"eval", "clientSettings.micVolume = 31; clientSettings.micVolume"}
+                                      << QByteArray("pluginhost: a change was not stored: ");
+    QTest::newRow("eval of an update") << QStringList{"eval", "clientSettings.addLocalDB('/db'); 1"}
+                                       << QByteArray("pluginhost: a change was not stored: ");
+    QTest::newRow("run of a page") << QStringList{"run", "page.qml"} << QByteArray("pluginhost: a change was not stored: ");
 }
 
 void TestPluginHost::writesTheFileCannotTakeFail()
@@ -654,11 +743,17 @@ void TestPluginHost::writesTheFileCannotTakeFail()
     QProcessEnvironment quiet = QProcessEnvironment::systemEnvironment();
     quiet.remove("ZERVLOG_LEVEL");
     quiet.remove("ZERVLOG_FILE");
-    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments, quiet);
+    quiet.insert("XDG_RUNTIME_DIR", environment.path());
+    writeFile(environment.path() + "/page.qml",
+              "import QtQml 2.15\nQtObject { Component.onCompleted: { clientSettings.micMute = true; Qt.exit(0) } }\n");
+    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + arguments, quiet,
+                                         environment.path());
     QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.startsWith(message), result.err.constData());
     QVERIFY2(result.err.contains("cannot be written"), result.err.constData());
-    QCOMPARE(result.err.count('\n'), 1);
+    // Once; a sanitizer's report of the GUI libraries may follow a page's run.
+    QCOMPARE(result.err.count("pluginhost: "), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)

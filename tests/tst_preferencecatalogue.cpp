@@ -33,6 +33,8 @@ private slots:
     void resetLetsTheLowerLayersAnswer();
     void resetRefusals_data();
     void resetRefusals();
+    void resetTheFileDoesNotTakeIsRefused_data();
+    void resetTheFileDoesNotTakeIsRefused();
     void resetOfOneEntryKeepsTheOthers();
     void resetWaitsForAnotherClientsUpdate_data();
     void resetWaitsForAnotherClientsUpdate();
@@ -248,6 +250,20 @@ void TestPreferenceCatalogue::writeErrors_data()
                                           << "'micVolume' takes no argument";
     QTest::newRow("argument to a whole value") << "viewCellDisplayOptions" << QVariant(QVariantMap{{"fitRatio", true}})
                                                << "fitRatio" << "'viewCellDisplayOptions' takes no argument";
+    // Refused by the writer itself, which answers nothing: the catalogue still reports the refusal.
+    QTest::newRow("language beyond Qt's table") << "language" << QVariant(10000) << QString()
+                                                << "the value 10000 is out of range";
+    QVariant nested = QVariantList();
+    for (int depth = 1; depth < 65; ++depth)
+        nested = QVariantList{nested};
+    QTest::newRow("value nested beyond what the file keeps") << "getStartupSetting" << nested << "h65"
+                                                             << "the value could not be read back from the settings file";
+    QTest::newRow("password too long to read back") << "lastLoginPass" << QVariant(QString(1100000, 'p')) << QString()
+                                                    << "the password is too long to be read back";
+    QTest::newRow("station that is a path") << "disableAlarmNotificationList" << QVariant(QStringList{"A"}) << "/"
+                                            << "the key '/' holds a slash or backslash";
+    QTest::newRow("station with a backslash") << "disableAlarmNotificationList" << QVariant(QStringList{"A"}) << "a\\b"
+                                              << "the key 'a\\b' holds a slash or backslash";
 }
 
 void TestPreferenceCatalogue::readErrors_data()
@@ -321,6 +337,9 @@ void TestPreferenceCatalogue::resetRefusals_data()
     QTest::newRow("argument to a whole map")
         << "localDBList" << "/db/a" << QByteArray("[LocalDB]\nLocalDBPath=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n")
         << "'localDBList' takes no argument";
+    QTest::newRow("station that is a path") << "disableAlarmNotificationList" << "/"
+                                            << QByteArray("[DisableAlarmNotifications]\nst=A, B\n")
+                                            << "the key '/' holds a slash or backslash";
 }
 
 // A refused reset leaves the settings file as it was.
@@ -341,6 +360,44 @@ void TestPreferenceCatalogue::resetRefusals()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), settingsFile);
     QCOMPARE(settings.preferenceSnapshot().value(name), before);
+}
+
+void TestPreferenceCatalogue::resetTheFileDoesNotTakeIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QByteArray>("settingsFile");
+    QTest::addColumn<QByteArray>("changeSignal");
+    QTest::newRow("scalar") << "micVolume" << QString() << QByteArray("[Talk]\nMicVolume=70\n")
+                            << QByteArray(SIGNAL(micVolumeChanged()));
+    QTest::newRow("one station's list") << "disableAlarmNotificationList" << "st"
+                                        << QByteArray("[DisableAlarmNotifications]\nst=A, B\n")
+                                        << QByteArray(SIGNAL(disableAlarmNotificationListChanged()));
+}
+
+// No change is announced, and the tool learns why.
+void TestPreferenceCatalogue::resetTheFileDoesNotTakeIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, argument);
+    QFETCH(QByteArray, settingsFile);
+    QFETCH(QByteArray, changeSignal);
+    TestEnvironment environment;
+    environment.writeSettingsFile(settingsFile);
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QVERIFY(settings.readPreference(name, argument).isValid());
+    // A plain file where the settings folder was: nothing can be written there.
+    const QString folder = environment.clientFolder();
+    QVERIFY(QDir().rename(folder, folder + ".away"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSignalSpy changed(&settings, changeSignal.constData());
+    QString problem;
+    QVERIFY(!settings.resetPreference(name, argument, &problem));
+    QVERIFY2(problem.contains("cannot be written"), qPrintable(problem));
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestPreferenceCatalogue::resetOfOneEntryKeepsTheOthers()

@@ -5,6 +5,8 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QUrl>
 #include <QtTest>
 
@@ -31,6 +33,8 @@ private slots:
     void noStoreFailsResponses();
     void changeHandlerUpdatesUnderTheLock_data();
     void changeHandlerUpdatesUnderTheLock();
+    void callerKeysThatNameNoEntryStoreNothing_data();
+    void callerKeysThatNameNoEntryStoreNothing();
 };
 
 namespace {
@@ -344,6 +348,49 @@ void TestRegistries::changeHandlerUpdatesUnderTheLock()
     QCOMPARE(file->value("GPSDisplayList/GPS").toStringList().size(), 1);
     QCOMPARE(file->value("LocalDB/LocalDBPath").toMap().size(), 1);
     QVERIFY(f.environment.traceLines().filter("cannot be locked").isEmpty());
+}
+
+void TestRegistries::callerKeysThatNameNoEntryStoreNothing_data()
+{
+    QTest::addColumn<QString>("call");
+    // Qt reads "/" as the whole group and "a/b" or "a\\b" as a group of its own; an empty key names nothing.
+    for (const char* station : {"", "/", "a/b", "a\\\\b"}) {
+        for (const char* operation : {"disable", "enable"}) {
+            QTest::newRow(QByteArray(operation) + " for station '" + station + "'")
+                << QString("clientSettings.%1AlarmNotifications('%2', ['A'])").arg(operation, station);
+        }
+        QTest::newRow(QByteArray("load of station '") + station + "'")
+            << QString("clientSettings.getDisableAlarmNotificationList('%1')").arg(station);
+    }
+    QTest::newRow("startup setting of an empty host") << "clientSettings.setStartupSetting('', { n: 1 })";
+    QTest::newRow("matrix startup setting of an empty host") << "clientSettings.setMatrixStartupSetting('', { n: 1 })";
+    QTest::newRow("joystick setting of an empty model") << "clientSettings.setJoystickSetting('', { n: 1 })";
+}
+
+void TestRegistries::callerKeysThatNameNoEntryStoreNothing()
+{
+    QFETCH(QString, call);
+    Fixture f;
+    f.settings.disableAlarmNotifications("st", {"A", "B"});
+    f.settings.getDisableAlarmNotificationList("st");
+    QFile file(f.environment.settingsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QSignalSpy listChanged(&f.settings, &PluginClientSettings::disableAlarmNotificationListChanged);
+    QSignalSpy startupChanged(&f.settings, &PluginClientSettings::startupSettingChanged);
+    QSignalSpy matrixChanged(&f.settings, &PluginClientSettings::matrixStartupSettingChanged);
+    QSignalSpy joystickChanged(&f.settings, &PluginClientSettings::joystickSettingChanged);
+    QQmlEngine::setObjectOwnership(&f.settings, QQmlEngine::CppOwnership);
+    QJSEngine engine;
+    engine.globalObject().setProperty("clientSettings", engine.newQObject(&f.settings));
+    QVERIFY(!engine.evaluate(call).isError());
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(listChanged.count() + startupChanged.count() + matrixChanged.count() + joystickChanged.count(), 0);
+    QCOMPARE(f.settings.disableAlarmNotificationList(), (QStringList{"A", "B"}));
+    QCOMPARE(f.environment.traceLines().filter("Change not stored").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRegistries)

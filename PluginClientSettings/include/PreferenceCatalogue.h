@@ -42,20 +42,31 @@ public:
 
     // Through the preference's own writer, so that its checks and signals apply.
     // False, with the reason in *problem, when the name is unknown, the preference
-    // is read-only, the argument is missing or not taken, or the value does not convert.
+    // is read-only, the argument is missing or not taken, the value does not convert,
+    // or the writer refused the change (see takeRefusedChange).
     virtual bool writePreference(const QString& name, const QVariant& value, const QString& argument = QString(),
                                  QString* problem = nullptr) = 0;
 
     // Removes the stored value (with an argument, that entry only) so that the lower
     // layers answer again, and emits the change signal when the answer changed.
     // False, with the reason in *problem, when there is no store, the name is
-    // unknown, the preference is read-only or the argument is not taken.
+    // unknown, the preference is read-only, the argument is not taken or names no entry,
+    // or the settings file did not take the removal (the value then stays removed for this object's life).
     virtual bool resetPreference(const QString& name, const QString& argument = QString(),
                                  QString* problem = nullptr) = 0;
 
     // Every preference's current value by name, read without storing, syncing,
     // warning or signalling: the whole stored value for those that take an argument.
     virtual QVariantMap preferenceSnapshot() const = 0;
+
+    // From now on, readers that store the fallback they answer (the first read of noDataCoverDelay, say)
+    // answer it without storing: for tools that only look, so that a look leaves the settings file as it was.
+    virtual void answerWithoutStoring() = 0;
+
+    // Why the latest change a writer did not store was refused (the value out of range or not storable, a key
+    // that names no entry, a settings file that did not take it), and forgets it: empty when none was since
+    // the last take. writePreference and resetPreference take it themselves, for their *problem.
+    virtual QString takeRefusedChange() = 0;
 
     // Emits the preference's change signal; false when it has none.
     virtual bool emitPreferenceChanged(const QString& name) = 0;

@@ -14,6 +14,9 @@ struct HostCommand
         // The plug-in's object, not initialised: its type only, no file is touched.
         PluginType,
         Settings,
+        // The settings object, only looked at: nothing is stored, and a settings folder that is not there is
+        // reported rather than made.
+        SettingsToRead,
         // The settings object in a GUI application, for QML pages with windows.
         SettingsAndGui,
     };

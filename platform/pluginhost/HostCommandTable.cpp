@@ -16,15 +16,16 @@ const QVector<HostCommand> kRows{
     {QStringLiteral("list"), QStringLiteral("[--all]"),
      QStringLiteral("prints every property as one JSON object; with --all every preference"),
      QStringLiteral("Without --all the properties as QML reads them, with --all every preference as `get` reads\n"
-                    "it: one that takes an argument shows its whole stored value. Readers that store their\n"
-                    "default do so. The remembered password shows masked."),
-     QStringLiteral("list --all"), 0, 1, Needs::Settings,
+                    "it: one that takes an argument shows its whole stored value. Nothing is stored, not even\n"
+                    "the defaults some readers store. The remembered password shows masked."),
+     QStringLiteral("list --all"), 0, 1, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).list(arguments); }},
     {QStringLiteral("get"), QStringLiteral("NAME [ARGUMENT]"), QStringLiteral("prints one preference as JSON"),
      QStringLiteral("NAME is a property or a reader (getStartupSetting, or startupSetting); ARGUMENT is the\n"
                     "host, user, model or station of a preference that takes one (`describe` names it); without\n"
-                    "it such a preference shows its whole stored value. The remembered password shows masked."),
-     QStringLiteral("get startupSetting 127.0.0.1"), 1, 2, Needs::Settings,
+                    "it such a preference shows its whole stored value. The remembered password shows masked.\n"
+                    "Nothing is stored; a --settings-dir that does not exist is exit code 1, and is not made."),
+     QStringLiteral("get startupSetting 127.0.0.1"), 1, 2, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).get(arguments); }},
     {QStringLiteral("set"), QStringLiteral("NAME [ARGUMENT] VALUE"), QStringLiteral("writes one preference"),
      QStringLiteral("VALUE is read as JSON where it parses, else as text, and must fit the preference's type.\n"
@@ -37,7 +38,7 @@ const QVector<HostCommand> kRows{
      QStringLiteral("Its type, access, group and key, the fallback that answers when nothing is stored, the layer\n"
                     "that answers now (settings file, defaults file, registry or built-in), its change signal\n"
                     "and the argument it takes."),
-     QStringLiteral("describe snapshotFormat"), 1, 1, Needs::Settings,
+     QStringLiteral("describe snapshotFormat"), 1, 1, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).describe(arguments); }},
     {QStringLiteral("reset"), QStringLiteral("NAME [ARGUMENT]"),
      QStringLiteral("removes a stored preference, so that the lower layers answer again"),
@@ -48,18 +49,20 @@ const QVector<HostCommand> kRows{
      QStringLiteral("prints one JSON line for each change of the named preferences until interrupted"),
      QStringLiteral("All that have a change signal when none is named; changes made by other processes too.\n"
                     "SIGINT or SIGTERM ends it with exit code 0; a name without a change signal is exit code 2."),
-     QStringLiteral("monitor micVolume micMute"), 0, HostCommand::kAnyNumber, Needs::Settings,
+     QStringLiteral("monitor micVolume micMute"), 0, HostCommand::kAnyNumber, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostMonitor(*context.settings).run(arguments); }},
     {QStringLiteral("eval"), QStringLiteral("EXPRESSION"),
      QStringLiteral("evaluates JavaScript in the QML engine and prints the result as JSON"),
-     QStringLiteral("`clientSettings` and the type's enumerations (PluginClientSettings.NVR_BACKUP) are in scope."),
+     QStringLiteral("`clientSettings` and the type's enumerations (PluginClientSettings.NVR_BACKUP) are in scope.\n"
+                    "A change it makes that is not stored is exit code 1 with the reason, and no result is printed."),
      QStringLiteral("eval 'clientSettings.addLocalDB(\"/data/rec1\", PluginClientSettings.NVR_BACKUP); "
                     "clientSettings.localDBList'"),
      1, 1, Needs::Settings,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).eval(arguments); }},
     {QStringLiteral("run"), QStringLiteral("PAGE.qml"),
      QStringLiteral("runs a QML file and exits with the code the page passes to Qt.exit"),
-     QStringLiteral("`clientSettings` is in scope. A script error or QML warning ends the run with exit code 1."),
+     QStringLiteral("`clientSettings` is in scope. A script error or QML warning ends the run with exit code 1;\n"
+                    "where the page exits with 0, a change it made that is not stored makes it 1, with the reason."),
      QStringLiteral("run page.qml"), 1, 1, Needs::SettingsAndGui,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).run(arguments); }},
     {QStringLiteral("completion"), QString(), QStringLiteral("prints the bash completion script of the host"),

@@ -31,6 +31,9 @@ const QString kReaderPrefix = QStringLiteral("get");
 const QString kType = QStringLiteral("type");
 const QString kFallback = QStringLiteral("fallback");
 const QString kArgument = QStringLiteral("argument");
+const QString kChangeNotStored = QStringLiteral("a change was not stored");
+const QString kAccess = QStringLiteral("access");
+const QString kReadOnly = QStringLiteral("read-only");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
@@ -101,6 +104,7 @@ int HostCommands::set(const QStringList& arguments)
         return HostOutput::kFailure;
     const QString name = description.value(QStringLiteral("name")).toString();
     const QString takes = description.value(kArgument).toString();
+    QString problem;
     // A read-only property stays read-only from the shell; an entry of it (with an argument) is written.
     if (argument.isEmpty() && isReadOnlyProperty(name))
         return HostOutput::error(QStringLiteral("property '%1' is read-only").arg(name));
@@ -108,12 +112,11 @@ int HostCommands::set(const QStringList& arguments)
         return HostOutput::error(QStringLiteral("'%1' takes a %2: pluginhost set %1 %3 VALUE")
                                      .arg(arguments.at(0), takes, takes.toUpper()));
     QString valueText;
-    if (!readValueText(name, arguments.last(), &valueText))
-        return HostOutput::error(QStringLiteral("cannot set '%1': nothing to read on standard input").arg(name));
+    if (const int code = readValueText(name, arguments.last(), &valueText))
+        return code;
     // A secret read from standard input stays out of every message.
     const QString shownText = ShownValue::isSecret(name) ? ShownValue::mask() : valueText;
     QVariant value;
-    QString problem;
     const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
     if (!TypedValue::fromText(type, valueText, &value, &problem))
         return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
@@ -130,6 +133,9 @@ int HostCommands::describe(const QStringList& arguments)
     const QString name = description.value(QStringLiteral("name")).toString();
     if (ShownValue::isSecret(name))
         description.insert(kFallback, description.value(kFallback).toString().isEmpty() ? QString() : ShownValue::mask());
+    // As `set` takes it: a read-only property is written from the shell only entry by entry.
+    if (isReadOnlyProperty(name) && description.value(kArgument).toString().isEmpty())
+        description.insert(kAccess, kReadOnly);
     HostOutput::print(JsonText::fromVariant(description));
     return 0;
 }
@@ -162,6 +168,9 @@ int HostCommands::eval(const QStringList& arguments)
         return HostOutput::error(script.error().toString());
     if (warnings.any())
         return HostOutput::error(warnings.text());
+    // What the expression answers may be a value kept in memory only: the failure is the answer.
+    if (const int code = reportWriteProblem(kChangeNotStored))
+        return code;
     HostOutput::print(JsonText::fromVariant(result));
     return 0;
 }
@@ -183,7 +192,9 @@ int HostCommands::run(const QStringList& arguments)
         return HostOutput::kFailure;
     warnings.endEventLoopOnWarning();
     const int code = QCoreApplication::exec();
-    return warnings.any() ? HostOutput::kFailure : code;
+    if (warnings.any())
+        return HostOutput::kFailure;
+    return code != 0 ? code : reportWriteProblem(kChangeNotStored);
 }
 
 QStringList HostCommands::names() const { return m_catalogue.preferenceNames(); }
@@ -219,23 +230,28 @@ bool HostCommands::isReadOnlyProperty(const QString& name) const
     return index >= meta->propertyOffset() && !meta->property(index).isWritable();
 }
 
-bool HostCommands::readValueText(const QString& name, const QString& argument, QString* text) const
+int HostCommands::readValueText(const QString& name, const QString& argument, QString* text) const
 {
     if (!ShownValue::isSecret(name) || argument != kFromStandardInput) {
         *text = argument;
-        return true;
+        return 0;
     }
     // Read as it is typed, never as JSON: a password may look like a JSON value.
     QString secret;
-    if (!SecretInput::readLine(QStringLiteral("Password: "), &secret))
-        return false;
+    QString problem;
+    const SecretInput::Outcome outcome = SecretInput::readLine(QStringLiteral("Password: "), &secret, &problem);
+    if (outcome != SecretInput::Outcome::Read) {
+        HostOutput::error(QStringLiteral("cannot set '%1': %2").arg(name, problem));
+        return outcome == SecretInput::Outcome::Unusable ? HostOutput::kUsageError : HostOutput::kFailure;
+    }
     *text = JsonText::fromVariant(secret);
-    return true;
+    return 0;
 }
 
 int HostCommands::reportWriteProblem(const QString& failure) const
 {
-    const QString problem = m_catalogue.writeProblem();
+    const QString refused = m_catalogue.takeRefusedChange();
+    const QString problem = refused.isEmpty() ? m_catalogue.writeProblem() : refused;
     return problem.isEmpty() ? 0 : HostOutput::error(failure + QStringLiteral(": ") + problem);
 }
 

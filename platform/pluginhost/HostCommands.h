@@ -36,8 +36,11 @@ private:
     // or an argument where the preference takes none.
     bool describeFor(const QString& name, const QString& argument, QVariantMap* description) const;
     bool isReadOnlyProperty(const QString& name) const;
-    bool readValueText(const QString& name, const QString& argument, QString* text) const;
-    // 0 when the store wrote the settings file whole, else FAILURE and the store's reason as an error.
+    // The VALUE as text, read from standard input for a secret given as "-": 0, or the exit code after the
+    // error when standard input holds no secret that can be stored as it was given.
+    int readValueText(const QString& name, const QString& argument, QString* text) const;
+    // 0 when every change was stored and the store wrote the settings file whole; else FAILURE, with the reason
+    // the writer refused the latest change for, or the store's, as an error.
     int reportWriteProblem(const QString& failure) const;
     int listPreferences();
 

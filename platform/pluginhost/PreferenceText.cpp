@@ -11,3 +11,5 @@ PreferenceText::PreferenceText(PreferenceCatalogue& catalogue, QObject* parent)
 }
 
 QString PreferenceText::read(const QString& name) const { return JsonText::fromVariant(m_catalogue.readPreference(name)); }
+
+QString PreferenceText::takeRefusedChange() { return m_catalogue.takeRefusedChange(); }

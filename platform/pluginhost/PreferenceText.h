@@ -16,6 +16,8 @@ public:
     explicit PreferenceText(PreferenceCatalogue& catalogue, QObject* parent = nullptr);
 
     Q_INVOKABLE QString read(const QString& name) const;
+    // Why the latest change was not stored, once; empty when every change since the last call was.
+    Q_INVOKABLE QString takeRefusedChange();
 
 private:
     PreferenceCatalogue& m_catalogue;

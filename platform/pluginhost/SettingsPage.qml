@@ -7,7 +7,9 @@ import com.norvane.pluginclientsettings 1.0
 // settings dialog groups them. Each control reads its property and writes
 // through it; lists are shown read-only. A control never shows a value that is
 // not stored: where the stored value lies outside what a control can show, or
-// has another shape than expected, the page shows it as text, marked.
+// has another shape than expected, the page shows it as text, marked. An edit
+// the settings object does not store in the file is marked with the reason it
+// gives; the control then shows what the object keeps for this session.
 Page {
     id: page
     objectName: "settingsPage"
@@ -25,6 +27,17 @@ Page {
     readonly property real sectionWidth: (columns.width - (columnCount - 1) * columns.spacing) / columnCount
     readonly property real captionWidth: Math.round((sectionWidth - 24) * 0.42)
     readonly property color markColor: "#b3261e"
+    // Why the latest edit was not stored; empty while edits are stored.
+    property string unstoredReason: ""
+
+    // Called as an edit begins: once every handler of the edit has written, the settings object tells whether it
+    // stored the change.
+    function noteEdit() {
+        Qt.callLater(page.showWhetherStored)
+    }
+    function showWhetherStored() {
+        unstoredReason = preferenceText.takeRefusedChange()
+    }
 
     // A value as the host's JSON shows it, for values of an unexpected shape.
     function asText(value) {
@@ -114,6 +127,7 @@ Page {
         id: box
         Layout.fillWidth: true
         Accessible.name: text
+        onToggled: page.noteEdit()
         contentItem: Label {
             text: box.text
             wrapMode: Text.Wrap
@@ -132,6 +146,7 @@ Page {
         property int value
         property string stored: String(value)
         signal edited(int value)
+        onEdited: page.noteEdit()
         Layout.fillWidth: true
         ColumnLayout {
             spacing: 0
@@ -173,6 +188,7 @@ Page {
         property int value
         readonly property bool beyondSlider: value < slider.from || value > slider.to
         signal edited(int value)
+        onEdited: page.noteEdit()
         Layout.fillWidth: true
         Caption { id: volumeCaption }
         Slider {
@@ -204,6 +220,7 @@ Page {
         property var value
         readonly property int knownIndex: indexIn(choices)
         signal edited(var value)
+        onEdited: page.noteEdit()
         function indexIn(list) {
             for (var i = 0; i < list.length; ++i) {
                 if (list[i].value === value)
@@ -234,6 +251,7 @@ Page {
         property string value
         property alias echoMode: field.echoMode
         signal edited(string value)
+        onEdited: page.noteEdit()
         Layout.fillWidth: true
         Caption { id: textCaption }
         TextField {
@@ -303,17 +321,34 @@ Page {
     }
 
     header: ToolBar {
-        Label {
+        ColumnLayout {
             width: parent.width
-            leftPadding: 12
-            rightPadding: 12
-            topPadding: 8
-            bottomPadding: 8
-            wrapMode: Text.WrapAnywhere
-            text: qsTr("Client settings %1 — %2").arg(clientSettings.helm2Version).arg(settingsFile)
-            font.bold: true
-            Accessible.role: Accessible.TitleBar
-            Accessible.name: text
+            spacing: 0
+            Label {
+                Layout.fillWidth: true
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 8
+                bottomPadding: 8
+                wrapMode: Text.WrapAnywhere
+                text: qsTr("Client settings %1 — %2").arg(clientSettings.helm2Version).arg(settingsFile)
+                font.bold: true
+                Accessible.role: Accessible.TitleBar
+                Accessible.name: text
+            }
+            Label {
+                objectName: "unstoredMark"
+                Layout.fillWidth: true
+                visible: page.unstoredReason !== ""
+                leftPadding: 12
+                rightPadding: 12
+                bottomPadding: 8
+                wrapMode: Text.Wrap
+                text: qsTr("Not stored: %1").arg(page.unstoredReason)
+                color: page.markColor
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
         }
     }
 

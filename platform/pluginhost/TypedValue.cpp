@@ -3,6 +3,7 @@
 #include "JsonText.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <climits>
@@ -36,9 +37,20 @@ bool toInt(const QVariant& json, QVariant* value, QString* problem)
     return true;
 }
 
-bool toLongLong(const QVariant& json, QVariant* value, QString* problem)
+// JSON takes a whole number beyond 64 bits to the nearest double, which may be the limit itself: one written
+// out in digits is judged as written.
+bool digitsBeyondLongLong(const QString& text)
 {
-    if (json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong) {
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    bool fits = false;
+    text.trimmed().toLongLong(&fits);
+    return !fits && digits.match(text.trimmed()).hasMatch();
+}
+
+bool toLongLong(const QString& text, const QVariant& json, QVariant* value, QString* problem)
+{
+    if (digitsBeyondLongLong(text) ||
+        (json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong)) {
         *problem = QStringLiteral("out of range (%1 to %2)")
                        .arg(std::numeric_limits<qlonglong>::min())
                        .arg(std::numeric_limits<qlonglong>::max());
@@ -75,7 +87,7 @@ bool TypedValue::fromText(int type, const QString& text, QVariant* value, QStrin
         *problem = QStringLiteral("expected a whole number");
         if (!isJson || !isWholeNumber(json))
             return false;
-        return type == QMetaType::Int ? toInt(json, value, problem) : toLongLong(json, value, problem);
+        return type == QMetaType::Int ? toInt(json, value, problem) : toLongLong(text, json, value, problem);
     case QMetaType::Double:
         *value = json.toDouble();
         *problem = QStringLiteral("expected a number");

@@ -21,7 +21,9 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTextCodec>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -98,6 +100,18 @@ void useSettingsDir(const QString& settingsDir)
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir);
 }
 
+// The commands that only look, and the picture of the page, read without storing anything.
+bool onlyReads(const HostOptions& options, const HostCommand* command)
+{
+    return command ? command->needs == HostCommand::Needs::SettingsToRead : !options.screenshotPath().isEmpty();
+}
+
+// A read does not make the settings folder it is pointed at; a missing one is most likely mistyped.
+bool settingsDirMissing(const HostOptions& options, const HostCommand* command)
+{
+    return onlyReads(options, command) && !options.settingsDir().isEmpty() && !QFileInfo(options.settingsDir()).isDir();
+}
+
 int runWithPlugin(const HostOptions& options, const HostCommand* command)
 {
     HostFrameworkWrapper wrapper(options.standalone());
@@ -111,6 +125,8 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
     const HostContext context{&engine, plugin.root(), plugin.catalogue()};
     if (command && command->needs == HostCommand::Needs::PluginType)
         return command->run(context, options.command().mid(1));
+    if (onlyReads(options, command))
+        plugin.catalogue()->answerWithoutStoring();
     plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
     engine.rootContext()->setContextProperty(QStringLiteral("clientSettings"), plugin.root());
     engine.rootContext()->setContextProperty(QStringLiteral("settingsFile"), plugin.catalogue()->settingsFileName());
@@ -123,13 +139,30 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
     return page.show();
 }
 
+// The arguments as text; false, with the error written, for one that is not text in the locale's encoding: Qt
+// would replace its bytes, and a folder or a value would quietly become another.
+bool argumentsAsText(int argc, char* argv[], QStringList* arguments)
+{
+    const QTextCodec* codec = QTextCodec::codecForLocale();
+    for (int i = 0; i < argc; ++i) {
+        QTextCodec::ConverterState state;
+        arguments->append(codec->toUnicode(argv[i], static_cast<int>(std::strlen(argv[i])), &state));
+        if (state.invalidChars > 0 || state.remainingChars > 0) {
+            const QString encoding = QString::fromLatin1(codec->name());
+            HostOutput::usageError(QStringLiteral("argument %1 is not %2 text").arg(i).arg(encoding));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!argumentsAsText(argc, argv, &arguments))
+        return HostOutput::kUsageError;
     HostOptions options;
     if (!options.parse(arguments))
         return HostOutput::usageError(options.error());
@@ -149,6 +182,8 @@ int main(int argc, char* argv[])
         return HostOutput::usageError(problem);
     if (command && command->needs == HostCommand::Needs::Nothing)
         return command->run(HostContext{}, options.command().mid(1));
+    if (settingsDirMissing(options, command))
+        return HostOutput::error(QStringLiteral("settings folder '%1' does not exist").arg(options.settingsDir()));
 
     if (qEnvironmentVariableIsEmpty("ZERVLOG_LEVEL"))
         qputenv("ZERVLOG_LEVEL", kHostTraceLevel);

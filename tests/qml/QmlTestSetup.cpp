@@ -4,6 +4,8 @@
 #include "PreferenceCatalogue.h"
 #include "PreferenceText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSettings>
@@ -40,6 +42,16 @@ QVariant QmlTestSetup::storedValue(const QString& key) const
 void QmlTestSetup::storeBehindItsBack(const QString& key, const QVariant& value) const
 {
     QSettings(settingsFile(m_settingsDir), QSettings::IniFormat).setValue(key, value);
+}
+
+bool QmlTestSetup::blockSettingsFolder(bool blocked) const
+{
+    const QString folder = QFileInfo(settingsFile(m_settingsDir)).absolutePath();
+    const QString away = folder + QStringLiteral(".away");
+    if (!blocked)
+        return QFile::remove(folder) && QDir().rename(away, folder);
+    QFile blocker(folder);
+    return QDir().rename(folder, away) && blocker.open(QIODevice::WriteOnly);
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine)

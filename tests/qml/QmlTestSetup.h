@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE QVariant storedValue(const QString& key) const;
     // Writes the settings file behind the settings object's back, as another client would.
     Q_INVOKABLE void storeBehindItsBack(const QString& key, const QVariant& value) const;
+    // Puts a plain file where the settings folder is, so that nothing can be written there, or the folder back.
+    Q_INVOKABLE bool blockSettingsFolder(bool blocked) const;
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine);

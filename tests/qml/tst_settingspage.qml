@@ -65,6 +65,30 @@ TestCase {
         page.destroy()
     }
 
+    // A mark names the reason; the settings file keeps what it held.
+    function test_editThatIsNotStoredIsMarked() {
+        var page = createPage(1200)
+        var showCamName = findByName(page, "showCamName")
+        var mark = findByName(page, "unstoredMark")
+        verify(showCamName)
+        verify(mark)
+        waitForRendering(page)
+        verify(!mark.visible)
+        var before = clientSettings.showCamName
+
+        verify(settingsFiles.blockSettingsFolder(true))
+        mouseClick(showCamName)
+        tryVerify(function() { return mark.visible })
+        verify(settingsFiles.blockSettingsFolder(false))
+        verify(mark.text.indexOf("Not stored: ") === 0 && mark.text.indexOf("cannot be written") > 0, mark.text)
+
+        clientSettings.showCamName = before
+        mouseClick(showCamName)
+        tryVerify(function() { return !mark.visible })
+        clientSettings.showCamName = before
+        page.destroy()
+    }
+
     function test_valuesBeyondWhatTheControlsOffer_data() {
         return [
             { tag: "largest whole number", name: "fisheyeQuickMoveDelta", value: 2147483647, shown: "2147483647" },

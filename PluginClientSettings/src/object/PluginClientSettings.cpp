@@ -6,6 +6,7 @@
 #include "object/PluginClientSettings_Recipes.h"
 #include "defaults/InstallerRegistry.h"
 #include "store/Settings.h"
+#include "store/VariantStreamCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,4 +188,50 @@ void PluginClientSettings::emitIfAny(ChangeSignal changed)
 {
     if (changed)
         (this->*changed)();
+}
+
+bool PluginClientSettings::refuseChange(const QString& why, TraceLocation where) const
+{
+    m_refusedChange = why;
+    TraceLog::warning("Change not stored: %s", why.toLocal8Bit().constData(), where);
+    return false;
+}
+
+bool PluginClientSettings::syncReachedFile(TraceLocation where) const
+{
+    const QString problem = writeProblem();
+    return problem.isEmpty() || refuseChange(problem, where);
+}
+
+bool PluginClientSettings::updateStored(bool written, TraceLocation where) const
+{
+    return syncReachedFile(where) && written;
+}
+
+bool PluginClientSettings::isEntryKey(const QString& entry, TraceLocation where) const
+{
+    return !entry.isEmpty() || refuseChange(QStringLiteral("an empty key names no entry"), where);
+}
+
+bool PluginClientSettings::isKeyInGroup(const QString& key, TraceLocation where) const
+{
+    // Qt takes a slash or a backslash in a key for a path: "/" is the whole group, "a/b" a group of its own.
+    if (!key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')))
+        return isEntryKey(key, where);
+    return refuseChange(QStringLiteral("the key '%1' holds a slash or backslash").arg(key), where);
+}
+
+bool PluginClientSettings::isStorable(const QVariant& value, TraceLocation where) const
+{
+    return VariantStreamCheck::isStorable(value) ||
+           refuseChange(QStringLiteral("the value could not be read back from the settings file"), where);
+}
+
+bool PluginClientSettings::storeMapEntry(const QString& group, const QString& key, const QString& entry,
+                                         const QVariant& value, TraceLocation where)
+{
+    ISettings* store = storeOrWarn(where);
+    if (!store || !isEntryKey(entry, where) || !isStorable(QVariantMap{{entry, value}}, where))
+        return false;
+    return updateStored(ClientSettingsStore::updateMapEntry(*store, group, key, entry, value), where);
 }

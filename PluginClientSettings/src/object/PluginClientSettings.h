@@ -118,6 +118,8 @@ public:
                          QString* problem = nullptr) override;
     bool resetPreference(const QString& name, const QString& argument = QString(), QString* problem = nullptr) override;
     QVariantMap preferenceSnapshot() const override;
+    void answerWithoutStoring() override;
+    QString takeRefusedChange() override;
     bool emitPreferenceChanged(const QString& name) override;
     QString settingsFileName() const override;
     QString writeProblem() const override;
@@ -376,6 +378,22 @@ private:
     template <typename T>
     bool storeValue(const ScalarPreference<T>& row, const QVariant& value, TraceLocation where = TraceLocation::here());
     void emitIfAny(ChangeSignal changed);
+    // Sets one entry of a map stored whole under key, for a caller's entry key; false when nothing was stored.
+    bool storeMapEntry(const QString& group, const QString& key, const QString& entry, const QVariant& value,
+                       TraceLocation where = TraceLocation::here());
+
+    // Why a change was not stored: the warning, and the reason kept for the tools' writes. Answers false.
+    bool refuseChange(const QString& why, TraceLocation where) const;
+    // Whether the last sync reached the file; else the change it carried is refused with the store's reason.
+    bool syncReachedFile(TraceLocation where) const;
+    // Whether an update wrote its value and the file took it; the refusal of one that did not is warned of.
+    bool updateStored(bool written, TraceLocation where = TraceLocation::here()) const;
+    // A key a caller names one entry of a stored map by; an empty one names none and is refused.
+    bool isEntryKey(const QString& entry, TraceLocation where) const;
+    // A key a caller names one key of a group by; besides an empty one, one Qt reads as a path is refused.
+    bool isKeyInGroup(const QString& key, TraceLocation where) const;
+    // A value the start-up check of the file would take out again is refused instead of stored.
+    bool isStorable(const QVariant& value, TraceLocation where) const;
 
     // The tools' view of the rows.
     static const std::vector<StructuredPreference>& structuredPreferences();
@@ -390,12 +408,16 @@ private:
     // What a tool is shown: the current value, or the stored text of a preference the tools may not see.
     template <typename T>
     QVariant shownValue(const ScalarPreference<T>& row) const;
+    // writePreference without the check for a refused change.
+    bool callWriterOf(const QString& name, const QVariant& value, const QString& argument, QString* problem);
     template <typename T>
     bool reset(const ScalarPreference<T>& row, const QString& argument, QString* problem);
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
 
     static quint64 hardwareAddressKey();
     QString decryptedPass(const QString& cipherText, quint64 outerKey) const;
+    // The password in its two cipher layers.
+    static QString encryptedPassword(const QString& pass);
     static const QVariantMap& defaultViewCellDisplayOptions();
 
     bool isLocalIP(const QString& host) const;
@@ -430,4 +452,8 @@ private:
     mutable QString m_decryptedPass;
     UpgradedHostEntries m_upgradedStartUp;
     UpgradedHostEntries m_upgradedMatrixStartUp;
+    // The reason the latest refused change gave, until it is taken.
+    mutable QString m_refusedChange;
+    // Cleared for tools that only look: the readers that store their fallback then only answer it.
+    bool m_storesFallbacks = true;
 };

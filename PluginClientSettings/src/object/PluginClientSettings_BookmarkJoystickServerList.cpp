@@ -15,10 +15,11 @@ void PluginClientSettings::setBookmarkSetting(const QVariant& setting)
 {
     ISettings* store = storeOrWarn();
     const QVariant plain = plainVariantOf(setting);
-    if (!store || !ClientSettingsStore::isStorable(plain, TraceLocation::here()))
+    if (!store || !isStorable(plain, TraceLocation::here()))
         return;
     store->setValue(kKeyBookmark, plain);
     store->sync();
+    syncReachedFile(TraceLocation::here());
 }
 
 QVariant PluginClientSettings::getJoystickSetting()
@@ -28,9 +29,7 @@ QVariant PluginClientSettings::getJoystickSetting()
 
 void PluginClientSettings::setJoystickSetting(const QString& model, const QVariantMap& setting)
 {
-    if (!m_settings)
-        return;
-    if (ClientSettingsStore::updateMapEntry(*m_settings, {}, kKeyJoystickSetting, model, setting))
+    if (m_settings && storeMapEntry({}, kKeyJoystickSetting, model, setting))
         emit joystickSettingChanged();
 }
 

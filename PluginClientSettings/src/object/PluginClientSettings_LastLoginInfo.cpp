@@ -68,16 +68,24 @@ void PluginClientSettings::setLastLoginPass(const QString& pass)
 {
     if (pass == lastLoginPass() || !storeOrWarn())
         return;
-    QString cipherText = QStringLiteral("");
-    if (!pass.isEmpty()) {
-        const quint64 outerKey = hardwareAddressKey();
-        PasswordCipher cipher(kInnerPasswordKey);
-        const QString innerText = cipher.encryptText(pass);
-        cipher.setKey(outerKey);
-        cipherText = cipher.encryptText(innerText);
+    const QString cipherText = encryptedPassword(pass);
+    // The cipher inflates no more than a bounded size: a longer password would read back empty.
+    if (decryptedPass(cipherText, hardwareAddressKey()) != pass) {
+        refuseChange(QStringLiteral("the password is too long to be read back"), TraceLocation::here());
+        return;
     }
     if (storeValue(kLastLoginPass, cipherText))
         emitIfAny(kLastLoginPass.changed);
+}
+
+QString PluginClientSettings::encryptedPassword(const QString& pass)
+{
+    if (pass.isEmpty())
+        return QStringLiteral("");
+    PasswordCipher cipher(kInnerPasswordKey);
+    const QString innerText = cipher.encryptText(pass);
+    cipher.setKey(hardwareAddressKey());
+    return cipher.encryptText(innerText);
 }
 
 quint64 PluginClientSettings::hardwareAddressKey() { return HardwareAddressKey::current(); }

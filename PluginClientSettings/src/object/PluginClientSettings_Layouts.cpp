@@ -153,11 +153,12 @@ void PluginClientSettings::setViewCellDisplayOptions(const QVariantMap& value)
     if (value == viewCellDisplayOptions())
         return;
     ISettings* store = storeOrWarn();
-    if (!store || !ClientSettingsStore::isStorable(value, TraceLocation::here()))
+    if (!store || !isStorable(value, TraceLocation::here()))
         return;
     store->setValue(kKeyViewCellDisplayOptions, value);
     store->sync();
-    emit viewCellDisplayOptionsChanged();
+    if (syncReachedFile(TraceLocation::here()))
+        emit viewCellDisplayOptionsChanged();
 }
 
 bool PluginClientSettings::isLocalIP(const QString& host) const
@@ -182,10 +183,7 @@ QVariant PluginClientSettings::getStartupSetting(const QString& host)
 
 void PluginClientSettings::setStartupSetting(const QString& host, const QVariant& setting)
 {
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return;
-    if (ClientSettingsStore::updateMapEntry(*store, {}, kKeyStartUp, hostKey(host), plainVariantOf(setting)))
+    if (storeMapEntry({}, kKeyStartUp, hostKey(host), plainVariantOf(setting)))
         emit startupSettingChanged();
 }
 
@@ -206,10 +204,7 @@ QVariantMap PluginClientSettings::getMatrixStartupSetting(const QString& host)
 
 void PluginClientSettings::setMatrixStartupSetting(const QString& host, const QVariantMap& setting)
 {
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return;
-    if (ClientSettingsStore::updateMapEntry(*store, {}, kKeyMatrixStartUp, hostKey(host), setting))
+    if (storeMapEntry({}, kKeyMatrixStartUp, hostKey(host), setting))
         emit matrixStartupSettingChanged();
 }
 
@@ -249,8 +244,5 @@ void PluginClientSettings::setAlarmLayoutSetting(const QString& username, const 
 {
     if (layoutSetting == alarmLayoutSetting(username))
         return;
-    ISettings* store = storeOrWarn();
-    if (!store)
-        return;
-    ClientSettingsStore::updateMapEntry(*store, kGroupLayout, kKeyAlarmLayoutSetting, username, layoutSetting);
+    storeMapEntry(kGroupLayout, kKeyAlarmLayoutSetting, username, layoutSetting);
 }

@@ -44,7 +44,7 @@ template <typename Change>
 void PluginClientSettings::updateDisableAlarmNotifications(const QString& stationId, Change change)
 {
     ISettings* store = storeOrWarn();
-    if (!store)
+    if (!store || !isKeyInGroup(stationId, TraceLocation::here()))
         return;
     QStringList list;
     const auto edit = [&list, &change](QStringList& stored) {
@@ -52,14 +52,18 @@ void PluginClientSettings::updateDisableAlarmNotifications(const QString& statio
         list = stored;
         return true;
     };
+    // A refused update leaves the property showing what the file holds.
     ClientSettingsStore::update(*store, kGroupDisableAlarmNotifications, stationId, &ClientSettingsStore::stringListOf,
-                                edit, [this, &list](bool) { setDisableAlarmNotificationList(list); });
+                                edit, [this, &list](bool written) {
+                                    if (updateStored(written))
+                                        setDisableAlarmNotificationList(list);
+                                });
 }
 
 void PluginClientSettings::getDisableAlarmNotificationList(const QString& stationId)
 {
     ISettings* store = storeOrWarn();
-    if (!store)
+    if (!store || !isKeyInGroup(stationId, TraceLocation::here()))
         return;
     setDisableAlarmNotificationList(
         ClientSettingsStore::read(*store, kGroupDisableAlarmNotifications, stationId).toStringList());
@@ -115,7 +119,7 @@ void PluginClientSettings::updateGpsDisplayList(Change change)
     if (!store)
         return;
     ClientSettingsStore::update(*store, kGroupGPSDisplayList, kKeyGPS, &gpsListOf, change, [this](bool written) {
-        if (written)
+        if (updateStored(written))
             emit gpsDisplayListChanged();
     });
 }
@@ -182,8 +186,9 @@ void PluginClientSettings::updateLocalDBMap(Change change, Respond respond)
     }
     ClientSettingsStore::update(*store, kGroupLocalDB, kKeyLocalDBPath, &ClientSettingsStore::mapOf, change,
                                 [this, &respond](bool written) {
-                                    respond(written);
-                                    if (written)
+                                    const bool reached = updateStored(written);
+                                    respond(reached);
+                                    if (reached)
                                         emit localDBListChanged();
                                 });
 }

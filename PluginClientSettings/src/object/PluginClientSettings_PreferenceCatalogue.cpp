@@ -113,6 +113,15 @@ bool callWriter(QObject& object, const QString& writer, const char* property, co
     return meta.write(&object, converted);
 }
 
+// The writers answer nothing: one that refused the change said why. False, with that reason, after a refusal.
+bool noChangeRefused(PreferenceCatalogue& catalogue, QString* problem)
+{
+    const QString refused = catalogue.takeRefusedChange();
+    if (!refused.isEmpty())
+        report(problem, refused);
+    return refused.isEmpty();
+}
+
 QStringList listOf(const QVariant& value) { return value.toStringList(); }
 
 // The entries of a in the order of a that b lacks.
@@ -331,6 +340,13 @@ QVariant PluginClientSettings::readPreference(const QString& name, const QString
 bool PluginClientSettings::writePreference(const QString& name, const QVariant& value, const QString& argument,
                                            QString* problem)
 {
+    m_refusedChange.clear();
+    return callWriterOf(name, value, argument, problem) && noChangeRefused(*this, problem);
+}
+
+bool PluginClientSettings::callWriterOf(const QString& name, const QVariant& value, const QString& argument,
+                                        QString* problem)
+{
     if (const AnyScalarPreference* row = findScalar(name)) {
         return std::visit(
             [&](auto* typed) {
@@ -366,10 +382,13 @@ bool PluginClientSettings::resetPreference(const QString& name, const QString& a
         report(problem, QStringLiteral("no settings store"));
         return false;
     }
-    if (const AnyScalarPreference* row = findScalar(name))
-        return std::visit([&](auto* typed) { return reset(*typed, argument, problem); }, *row);
+    m_refusedChange.clear();
+    if (const AnyScalarPreference* row = findScalar(name)) {
+        return std::visit([&](auto* typed) { return reset(*typed, argument, problem); }, *row) &&
+               noChangeRefused(*this, problem);
+    }
     if (const StructuredPreference* row = findStructured(structuredPreferences(), name))
-        return reset(*row, argument, problem);
+        return reset(*row, argument, problem) && noChangeRefused(*this, problem);
     report(problem, unknownName(name));
     return false;
 }
@@ -387,7 +406,7 @@ bool PluginClientSettings::reset(const ScalarPreference<T>& row, const QString& 
     const QVariant before = currentValue(row);
     ClientSettingsStore::remove(*m_settings, ClientSettingsStore::groupOf(row.group), *row.key);
     m_settings->sync();
-    if (currentValue(row) != before)
+    if (syncReachedFile(TraceLocation::here()) && currentValue(row) != before)
         emitIfAny(row.changed);
     return true;
 }
@@ -400,6 +419,11 @@ bool PluginClientSettings::reset(const StructuredPreference& row, const QString&
     }
     if (argumentUnexpected(row, argument, problem))
         return false;
+    // An entry of a group is a key of the file: one Qt reads as a path would remove others.
+    if (!argument.isEmpty() && !row.key && !isKeyInGroup(argument, TraceLocation::here())) {
+        report(problem, takeRefusedChange());
+        return false;
+    }
     const QString& group = ClientSettingsStore::groupOf(row.group);
     const QVariant before = currentValue(row);
     if (argument.isEmpty()) {
@@ -412,7 +436,7 @@ bool PluginClientSettings::reset(const StructuredPreference& row, const QString&
             *m_settings, group, *row.key, &ClientSettingsStore::mapOf,
             [&entry](QVariantMap& map) { return map.remove(entry) > 0; }, [](bool) {});
     }
-    if (currentValue(row) != before)
+    if (syncReachedFile(TraceLocation::here()) && currentValue(row) != before)
         emitIfAny(row.changed);
     return true;
 }
@@ -464,6 +488,15 @@ QVariant PluginClientSettings::currentValue(const StructuredPreference& row) con
         entries.insert(key, m_settings->value(key));
     m_settings->endGroup();
     return entries;
+}
+
+void PluginClientSettings::answerWithoutStoring() { m_storesFallbacks = false; }
+
+QString PluginClientSettings::takeRefusedChange()
+{
+    QString refused;
+    refused.swap(m_refusedChange);
+    return refused;
 }
 
 bool PluginClientSettings::emitPreferenceChanged(const QString& name)

@@ -8,7 +8,6 @@
 #include "object/ScalarPreference.h"
 #include "store/StoreUpdateLock.h"
 #include "store/VariantConversion.h"
-#include "store/VariantStreamCheck.h"
 
 namespace ClientSettingsStore {
 
@@ -89,23 +88,11 @@ bool update(ISettings& store, const QString& group, const QString& key, Value (*
 inline QVariantMap mapOf(const QVariant& stored) { return stored.toMap(); }
 inline QStringList stringListOf(const QVariant& stored) { return stored.toStringList(); }
 
-// A value the start-up check of the file would take out again, together with the whole map it sits in
-// (nesting deeper than the check follows, kinds Qt cannot stream safely), is refused instead of stored.
-inline bool isStorable(const QVariant& value, TraceLocation where)
-{
-    if (VariantStreamCheck::isStorable(value))
-        return true;
-    TraceLog::warning("Value could not be read back from the settings file; it is not stored.", where);
-    return false;
-}
-
-// Sets one entry of a stored map (hosts, users, models), keeping the other entries; false when the entry is
+// Sets one entry of a stored map (hosts, users, models), keeping the other entries; false when the update is
 // refused and nothing is written.
 inline bool updateMapEntry(ISettings& store, const QString& group, const QString& key, const QString& entry,
-                           const QVariant& value, TraceLocation where = TraceLocation::here())
+                           const QVariant& value)
 {
-    if (!isStorable(QVariantMap{{entry, value}}, where))
-        return false;
     const auto insert = [&entry, &value](QVariantMap& map) {
         map.insert(entry, value);
         return true;
@@ -179,7 +166,7 @@ Q_ALWAYS_INLINE T PluginClientSettings::answer(const ScalarPreference<T>& row, F
         return !row.accepts || row.accepts(converted) ? converted : fallback();
     }
     case ReadRecipe::WriteBack:
-        if (withEffects)
+        if (withEffects && m_storesFallbacks)
             return fromVariant<T>(getValueOrSetDefault(*row.key, QVariant::fromValue(fallback())));
         [[fallthrough]];
     case ReadRecipe::Presence: return store->contains(*row.key) ? fromVariant<T>(store->value(*row.key)) : fallback();
@@ -198,6 +185,10 @@ template <typename T>
 Q_ALWAYS_INLINE bool PluginClientSettings::storeIfChanged(const ScalarPreference<T>& row, const T& value,
                                                           TraceLocation where)
 {
+    // A value the reader would not answer is refused: stored, it would read back as the fallback.
+    if (row.accepts && !row.accepts(value))
+        return refuseChange(QStringLiteral("the value %1 is out of range").arg(QVariant::fromValue(value).toString()),
+                            where);
     if (row.writer == WriteRecipe::Compared && value == read(row, where))
         return false;
     return storeValue(row, QVariant::fromValue(value), where);
@@ -211,7 +202,7 @@ bool PluginClientSettings::storeValue(const ScalarPreference<T>& row, const QVar
         return false;
     ClientSettingsStore::write(*store, ClientSettingsStore::groupOf(row.group), *row.key, value);
     store->sync();
-    return true;
+    return syncReachedFile(where);
 }
 
 template <typename T>
