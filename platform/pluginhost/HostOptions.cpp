@@ -76,4 +76,6 @@ int HostOptions::pageWidth() const { return m_pageWidth; }
 
 bool HostOptions::standalone() const { return m_standaloneValue; }
 
+bool HostOptions::pageOptionGiven() const { return !m_screenshotPath.isEmpty() || m_pageWidth > 0; }
+
 QStringList HostOptions::command() const { return m_command; }

@@ -26,6 +26,8 @@ public:
     // The page's width in pixels; 0 when not given.
     int pageWidth() const;
     bool standalone() const;
+    // Whether an option that only the settings page uses was given.
+    bool pageOptionGiven() const;
     // The command word and its arguments; empty for the settings page.
     QStringList command() const;
 

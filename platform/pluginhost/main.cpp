@@ -144,6 +144,9 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     if (!options.command().isEmpty() && !(command = findCommand(options.command(), &exitCode)))
         return exitCode;
+    if (command && options.pageOptionGiven())
+        return HostOutput::usageError(QStringLiteral("--screenshot and --width are for the settings page; '%1' takes neither")
+                                          .arg(command->name));
     QString problem;
     if (!options.screenshotPath().isEmpty() && !SettingsPage::canWriteImage(options.screenshotPath(), &problem))
         return HostOutput::usageError(problem);

@@ -117,6 +117,8 @@ public:
                          QString* problem = nullptr) override;
     bool resetPreference(const QString& name, const QString& argument = QString(), QString* problem = nullptr) override;
     QVariantMap preferenceSnapshot() const override;
+    QVariantMap storedPreferences() const override;
+    bool applyPreferences(const QVariantMap& document, QString* problem) override;
     bool emitPreferenceChanged(const QString& name) override;
     QString settingsFileName() const override;
     QString writeProblem() const override;
@@ -392,6 +394,9 @@ private:
     template <typename T>
     bool reset(const ScalarPreference<T>& row, const QString& argument, QString* problem);
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
+    template <typename T>
+    QVariant storedValue(const ScalarPreference<T>& row) const;
+    QVariant storedValue(const StructuredPreference& row) const;
 
     static quint64 hardwareAddressKey();
     static const QVariantMap& defaultViewCellDisplayOptions();
