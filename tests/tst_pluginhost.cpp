@@ -60,6 +60,8 @@ private slots:
     void exportImportReproducesEveryValue();
     void importOfABadEntryChangesNothing_data();
     void importOfABadEntryChangesNothing();
+    void pageSpeaksTheLocalesLanguage_data();
+    void pageSpeaksTheLocalesLanguage();
 };
 
 namespace {
@@ -756,6 +758,8 @@ void TestPluginHost::misuseIsAUsageErrorAndKeepsTheEntries_data()
     QTest::newRow("--all twice") << QStringList{"reset", "--all", "startupSetting", "--all"} << QByteArray("usage:");
     QTest::newRow("screenshot of a command") << QStringList{"--screenshot", "page.png", "list"} << QByteArray("takes neither");
     QTest::newRow("width of a command") << QStringList{"--width", "400", "get", "micVolume"} << QByteArray("takes neither");
+    QTest::newRow("language of a command without a page") << QStringList{"--language", "de", "list"}
+                                                           << QByteArray("does not take it");
 }
 
 void TestPluginHost::misuseIsAUsageErrorAndKeepsTheEntries()
@@ -874,6 +878,43 @@ void TestPluginHost::importOfABadEntryChangesNothing()
     QVERIFY2(result.err.contains(message), result.err.constData());
     QCOMPARE(result.err.count('\n'), 1);
     QCOMPARE(runHost(environment, {"get", "micVolume"}).out, QByteArray("30\n"));
+}
+
+void TestPluginHost::pageSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German locale") << "de_DE.UTF-8" << QStringList() << "Client-Einstellungen";
+    QTest::newRow("German by option") << "C" << QStringList{"--language", "de"} << "Client-Einstellungen";
+    QTest::newRow("English by option") << "de_DE.UTF-8" << QStringList{"--language", "en"} << "Client settings";
+    QTest::newRow("a language not shipped") << "fr_FR.UTF-8" << QStringList() << "Client settings";
+}
+
+void TestPluginHost::pageSpeaksTheLocalesLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, options);
+    QFETCH(QString, title);
+    TestEnvironment environment;
+    // The page's header and the caption of its first section, as the settings page shows them.
+    writeFile(environment.path() + "/language.qml",
+              "import QtQuick 2.15\n"
+              "Item {\n"
+              "    Loader { id: loader; source: 'qrc:/pluginhost/SettingsPage.qml' }\n"
+              "    Component.onCompleted: console.warn(loader.item.header.contentChildren[0].text + '|' + qsTranslate('SettingsPage', 'Client settings')), Qt.exit(0)\n"
+              "}\n");
+    QProcessEnvironment language = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        language.remove(variable);
+    language.insert("LANG", locale);
+    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + options +
+                                             QStringList{"run", "language.qml"}, language, environment.path());
+    QCOMPARE(result.exitCode, 0);
+    const QString shown = QString::fromUtf8(result.err).section("qml: ", 1).section('\n', 0, 0);
+    QVERIFY2(shown.startsWith(title + " "), qPrintable(shown));
+    // The window's title, from the host's own code.
+    QCOMPARE(shown.section('|', 1), title);
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)
