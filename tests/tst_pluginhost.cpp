@@ -685,6 +685,7 @@ void TestPluginHost::enumerationsTakeTheirNames_data()
     QTest::newRow("by name") << "ALARM_SEARCH_THUMBNAIL_MODE" << 0 << QByteArray("1\n");
     QTest::newRow("by number") << "1" << 0 << QByteArray("1\n");
     QTest::newRow("a name of another enumeration") << "NVR_BACKUP" << 1 << QByteArray("0\n");
+    QTest::newRow("a name in other letters") << "alarm_search_thumbnail_mode" << 1 << QByteArray("0\n");
 }
 
 void TestPluginHost::enumerationsTakeTheirNames()
@@ -693,7 +694,10 @@ void TestPluginHost::enumerationsTakeTheirNames()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, stored);
     TestEnvironment environment;
-    QCOMPARE(runHost(environment, {"set", "alarmSearchDisplayMode", value}).exitCode, exitCode);
+    const HostResult set = runHost(environment, {"set", "alarmSearchDisplayMode", value});
+    QCOMPARE(set.exitCode, exitCode);
+    if (exitCode != 0)
+        QVERIFY2(set.err.contains("expected one of ALARM_SEARCH_LIST_MODE (0), ALARM_SEARCH_THUMBNAIL_MODE (1)"), set.err.constData());
     QCOMPARE(runHost(environment, {"get", "alarmSearchDisplayMode"}).out, stored);
     const QJsonObject choices = QJsonDocument::fromJson(runHost(environment, {"describe", "alarmSearchDisplayMode"}).out)
                                     .object().value("choices").toObject();

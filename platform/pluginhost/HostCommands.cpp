@@ -72,6 +72,23 @@ QString everyEntryRefused(const QString& name, const QString& argument)
         .arg(name, entry, entry.toUpper());
 }
 
+// SOURCE names a file, or standard input as "-".
+bool openForReading(const QString& source, QFile* file)
+{
+    if (source == kFromStandardInput)
+        return file->open(stdin, QIODevice::ReadOnly);
+    file->setFileName(source);
+    return file->open(QIODevice::ReadOnly);
+}
+
+QString choicesText(const QVariantMap& choices)
+{
+    QStringList names;
+    for (auto choice = choices.constBegin(); choice != choices.constEnd(); ++choice)
+        names.append(QStringLiteral("%1 (%2)").arg(choice.key(), choice.value().toString()));
+    return QStringLiteral("expected one of ") + names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 HostCommands::HostCommands(const HostContext& context)
@@ -141,7 +158,8 @@ int HostCommands::set(const QStringList& arguments)
     if (choices.contains(valueText))
         valueText = choices.value(valueText).toString();
     if (!TypedValue::fromText(type, valueText, &value, &problem))
-        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3")
+                                     .arg(arguments.at(0), shownText, choices.isEmpty() ? problem : choicesText(choices)));
     if (!m_catalogue.writePreference(name, value, argument, &problem))
         return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
     return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shownText));
@@ -195,9 +213,7 @@ int HostCommands::import(const QStringList& arguments)
 {
     const QString source = arguments.at(0);
     QFile file;
-    const bool opened = source == kFromStandardInput ? file.open(stdin, QIODevice::ReadOnly)
-                                                      : (file.setFileName(source), file.open(QIODevice::ReadOnly));
-    if (!opened)
+    if (!openForReading(source, &file))
         return HostOutput::error(QStringLiteral("cannot import %1: %2").arg(source, file.errorString()));
     QJsonParseError parsed;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
