@@ -52,6 +52,21 @@ private slots:
     void traceInformationOnlyWhenAskedFor();
     void writesTheFileCannotTakeFail_data();
     void writesTheFileCannotTakeFail();
+    void enumerationsTakeTheirNames_data();
+    void enumerationsTakeTheirNames();
+    void describeSaysWhatEveryPreferenceControls();
+    void structuredValuesTakeJsonOnly_data();
+    void structuredValuesTakeJsonOnly();
+    void misuseIsAUsageErrorAndKeepsTheEntries_data();
+    void misuseIsAUsageErrorAndKeepsTheEntries();
+    void resetAllRemovesEveryEntry();
+    void rawFormForScripts_data();
+    void rawFormForScripts();
+    void exportImportReproducesEveryValue();
+    void importOfABadEntryChangesNothing_data();
+    void importOfABadEntryChangesNothing();
+    void pageSpeaksTheLocalesLanguage_data();
+    void pageSpeaksTheLocalesLanguage();
 };
 
 namespace {
@@ -389,6 +404,7 @@ void TestPluginHost::everyHelpExampleRuns()
 {
     TestEnvironment environment;
     writeFile(environment.path() + "/page.qml", "import QtQml 2.15\nQtObject { Component.onCompleted: Qt.exit(0) }\n");
+    writeFile(environment.path() + "/preferences.json", "{\"micVolume\": 30}\n");
     QProcessEnvironment path = QProcessEnvironment::systemEnvironment();
     path.insert("PATH", QFileInfo(PLUGINHOST_PATH).absolutePath() + ":/usr/bin:/bin");
     for (const QString& command : commandsInHelp(runHost(environment, {"--help"}).out)) {
@@ -754,6 +770,250 @@ void TestPluginHost::writesTheFileCannotTakeFail()
     QVERIFY2(result.err.contains("cannot be written"), result.err.constData());
     // Once; a sanitizer's report of the GUI libraries may follow a page's run.
     QCOMPARE(result.err.count("pluginhost: "), 1);
+}
+
+void TestPluginHost::enumerationsTakeTheirNames_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("by name") << "ALARM_SEARCH_THUMBNAIL_MODE" << 0 << QByteArray("1\n");
+    QTest::newRow("by number") << "1" << 0 << QByteArray("1\n");
+    QTest::newRow("a name of another enumeration") << "NVR_BACKUP" << 1 << QByteArray("0\n");
+    QTest::newRow("a name in other letters") << "alarm_search_thumbnail_mode" << 1 << QByteArray("0\n");
+}
+
+void TestPluginHost::enumerationsTakeTheirNames()
+{
+    QFETCH(QString, value);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, stored);
+    TestEnvironment environment;
+    const HostResult set = runHost(environment, {"set", "alarmSearchDisplayMode", value});
+    QCOMPARE(set.exitCode, exitCode);
+    if (exitCode != 0)
+        QVERIFY2(set.err.contains("expected one of ALARM_SEARCH_LIST_MODE (0), ALARM_SEARCH_THUMBNAIL_MODE (1)"), set.err.constData());
+    QCOMPARE(runHost(environment, {"get", "alarmSearchDisplayMode"}).out, stored);
+    const QJsonObject choices = QJsonDocument::fromJson(runHost(environment, {"describe", "alarmSearchDisplayMode"}).out)
+                                    .object().value("choices").toObject();
+    QCOMPARE(choices, (QJsonObject{{"ALARM_SEARCH_LIST_MODE", 0}, {"ALARM_SEARCH_THUMBNAIL_MODE", 1}}));
+}
+
+void TestPluginHost::describeSaysWhatEveryPreferenceControls()
+{
+    TestEnvironment environment;
+    const QJsonObject preferences = QJsonDocument::fromJson(runHost(environment, {"list", "--all"}).out).object();
+    QVERIFY(!preferences.isEmpty());
+    for (const QString& name : preferences.keys()) {
+        const QJsonObject description = QJsonDocument::fromJson(runHost(environment, {"describe", name}).out).object();
+        const QString line = description.value("description").toString();
+        QVERIFY2(!line.isEmpty() && !line.contains('\n'), qPrintable(name));
+        // Only enumerations list choices.
+        QCOMPARE(description.contains("choices"), name == "alarmSearchDisplayMode");
+    }
+}
+
+void TestPluginHost::structuredValuesTakeJsonOnly_data()
+{
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("malformed object") << QStringList{"startupSetting", "h1", "{\"rules\": [}"} << 1
+                                      << QByteArray("pluginhost: cannot set 'startupSetting' to {\"rules\": [}: malformed JSON (");
+    QTest::newRow("bare text") << QStringList{"startupSetting", "h1", "rules"} << 1 << QByteArray("malformed JSON");
+    QTest::newRow("text as a JSON string") << QStringList{"startupSetting", "h1", "\"rules\""} << 0 << QByteArray("\"rules\"\n");
+    QTest::newRow("malformed map") << QStringList{"viewCellDisplayOptions", "{fitRatio: true}"} << 1 << QByteArray("malformed JSON");
+    QTest::newRow("malformed list") << QStringList{"disableAlarmNotificationList", "st1", "[\"a\""} << 1
+                                    << QByteArray("malformed JSON");
+    QTest::newRow("text stays text") << QStringList{"exportPath", "/data/{x"} << 0 << QByteArray("\"/data/{x\"\n");
+}
+
+void TestPluginHost::structuredValuesTakeJsonOnly()
+{
+    QFETCH(QStringList, set);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    TestEnvironment environment;
+    const HostResult written = runHost(environment, QStringList{"set"} + set);
+    QCOMPARE(written.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(written.err.contains(output), written.err.constData());
+        QCOMPARE(runHost(environment, {"describe", set.first()}).out.contains("\"layer\":\"built-in\""), true);
+        return;
+    }
+    QCOMPARE(runHost(environment, QStringList{"get"} + set.mid(0, set.size() - 1)).out, output);
+}
+
+void TestPluginHost::misuseIsAUsageErrorAndKeepsTheEntries_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("reset of every station") << QStringList{"reset", "disableAlarmNotificationList"}
+                                            << QByteArray("reset disableAlarmNotificationList --all");
+    QTest::newRow("reset of every database") << QStringList{"reset", "localDBList"} << QByteArray("reset localDBList --all");
+    QTest::newRow("reset of every host") << QStringList{"reset", "startupSetting"} << QByteArray("reset startupSetting --all");
+    QTest::newRow("an entry and --all") << QStringList{"reset", "startupSetting", "h1", "--all"} << QByteArray("usage:");
+    QTest::newRow("--all of a scalar") << QStringList{"reset", "micVolume", "--all"} << QByteArray("has no entries");
+    QTest::newRow("--all twice") << QStringList{"reset", "--all", "startupSetting", "--all"} << QByteArray("usage:");
+    QTest::newRow("screenshot of a command") << QStringList{"--screenshot", "page.png", "list"} << QByteArray("takes neither");
+    QTest::newRow("width of a command") << QStringList{"--width", "400", "get", "micVolume"} << QByteArray("takes neither");
+    QTest::newRow("language of a command without a page") << QStringList{"--language", "de", "list"}
+                                                           << QByteArray("does not take it");
+}
+
+void TestPluginHost::misuseIsAUsageErrorAndKeepsTheEntries()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"set", "disableAlarmNotificationList", "st1", "[\"a1\"]"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"set", "startupSetting", "h1", "{}"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"eval", "clientSettings.addLocalDB('/data/rec1')"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"set", "micVolume", "30"}).exitCode, 0);
+    const QByteArray before = runHost(environment, {"export"}).out;
+    const HostResult result = runHost(environment, arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY(!QFile::exists(environment.path() + "/page.png"));
+    QCOMPARE(runHost(environment, {"export"}).out, before);
+}
+
+void TestPluginHost::resetAllRemovesEveryEntry()
+{
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"set", "disableAlarmNotificationList", "st1", "[\"a1\"]"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"set", "disableAlarmNotificationList", "st2", "[\"a2\"]"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"reset", "disableAlarmNotificationList", "--all"}).exitCode, 0);
+    QCOMPARE(runHost(environment, {"get", "disableAlarmNotificationList"}).out, QByteArray("{}\n"));
+}
+
+void TestPluginHost::rawFormForScripts_data()
+{
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<QByteArray>("raw");
+    QTest::newRow("text without quotes") << QStringList{"exportPath", "/data/my \"clips\""} << QByteArray("/data/my \"clips\"\n");
+    QTest::newRow("a list one a line") << QStringList{"disableAlarmNotificationList", "st1", "[\"a1\",\"a 2\"]"}
+                                       << QByteArray("a1\na 2\n");
+    QTest::newRow("a number") << QStringList{"micVolume", "30"} << QByteArray("30\n");
+    QTest::newRow("a flag") << QStringList{"micMute", "true"} << QByteArray("true\n");
+    QTest::newRow("a time") << QStringList{"showAlarmNotificationExpireTime", "2027-01-02T03:04:05"}
+                            << QByteArray("2027-01-02T03:04:05.000\n");
+    QTest::newRow("a map as JSON") << QStringList{"startupSetting", "h1", "{\"rules\":[\"a\"]}"}
+                                   << QByteArray("{\"rules\":[\"a\"]}\n");
+    QTest::newRow("the password masked") << QStringList{"lastLoginPass", "secret"} << QByteArray("********\n");
+}
+
+void TestPluginHost::rawFormForScripts()
+{
+    QFETCH(QStringList, set);
+    QFETCH(QByteArray, raw);
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, QStringList{"set"} + set).exitCode, 0);
+    const QStringList name = set.mid(0, set.size() - 1);
+    QCOMPARE(runHost(environment, QStringList{"get", "--raw"} + name).out, raw);
+    QCOMPARE(runHost(environment, QStringList{"get"} + name + QStringList{"--raw"}).out, raw);
+}
+
+void TestPluginHost::exportImportReproducesEveryValue()
+{
+    TestEnvironment source;
+    for (const QStringList& set : QList<QStringList>{{"micVolume", "30"},
+                                                    {"showCamName", "false"},
+                                                    {"emapDraggerPosition", "0.25"},
+                                                    {"autoStartShowAlarmNotificationMins", "9000000000"},
+                                                    {"showAlarmNotificationExpireTime", "2027-01-02T03:04:05"},
+                                                    {"lastLoginPass", "secret"},
+                                                    {"alarmSearchDisplayMode", "ALARM_SEARCH_THUMBNAIL_MODE"},
+                                                    {"viewCellDisplayOptions", "{\"fitRatio\":true}"},
+                                                    {"startupSetting", "h1", "{\"rules\":[\"a\"]}"},
+                                                    {"alarmLayoutSetting", "operator", "{\"rows\":2}"},
+                                                    {"disableAlarmNotificationList", "st1", "[\"a1\"]"},
+                                                    {"disableAlarmNotificationList", "st2", "[\"a1\",\"a2\"]"}})
+        QCOMPARE(runHost(source, QStringList{"set"} + set).exitCode, 0);
+    QCOMPARE(runHost(source, {"eval", "clientSettings.addLocalDB('/data/rec1', PluginClientSettings.NVR_BACKUP)"}).exitCode, 0);
+    const HostResult exported = runHost(source, {"export"});
+    QCOMPARE(exported.exitCode, 0);
+    const QJsonObject document = QJsonDocument::fromJson(exported.out).object();
+    QCOMPARE(document.value("micVolume").toInt(), 30);
+    // The password travels as the text the file holds, never in the clear.
+    QVERIFY(!exported.out.contains("secret"));
+    QVERIFY(!document.value("lastLoginPass").toString().isEmpty());
+
+    TestEnvironment target;
+    const HostResult imported = runHost(target, {"import", "-"}, exported.out);
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.err.isEmpty(), imported.err.constData());
+    QCOMPARE(runHost(target, {"export"}).out, exported.out);
+    QCOMPARE(runHost(target, {"list", "--all"}).out, runHost(source, {"list", "--all"}).out);
+    QCOMPARE(runHost(target, {"eval", "clientSettings.lastLoginPass"}).out, QByteArray("\"secret\"\n"));
+}
+
+void TestPluginHost::importOfABadEntryChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("unknown name") << QByteArray("{\"micVolume\": 10, \"loudness\": 3}") << QByteArray("unknown preference 'loudness'");
+    QTest::newRow("wrong type") << QByteArray("{\"micVolume\": 10, \"micMute\": 1}") << QByteArray("'micMute' takes true or false");
+    QTest::newRow("not whole") << QByteArray("{\"micVolume\": 10.5}") << QByteArray("'micVolume' takes a whole number");
+    QTest::newRow("malformed time") << QByteArray("{\"micVolume\": 10, \"showAlarmNotificationExpireTime\": \"soon\"}")
+                                    << QByteArray("'showAlarmNotificationExpireTime' takes an ISO 8601");
+    QTest::newRow("entry of the wrong shape") << QByteArray("{\"micVolume\": 10, \"getMatrixStartupSetting\": {\"h1\": 3}}")
+                                              << QByteArray("entry 'h1' of 'getMatrixStartupSetting'");
+    QTest::newRow("not kept in the file") << QByteArray("{\"micVolume\": 10, \"helm2Version\": \"9\"}")
+                                          << QByteArray("'helm2Version' is not kept");
+    QTest::newRow("malformed JSON") << QByteArray("{\"micVolume\": 10,") << QByteArray("malformed JSON");
+    QTest::newRow("not an object") << QByteArray("[1]") << QByteArray("expected a JSON object");
+}
+
+void TestPluginHost::importOfABadEntryChangesNothing()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"set", "micVolume", "30"}).exitCode, 0);
+    writeFile(environment.path() + "/preferences.json", document);
+    const HostResult result = runHost(environment, {"import", "preferences.json"});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.err.count('\n'), 1);
+    QCOMPARE(runHost(environment, {"get", "micVolume"}).out, QByteArray("30\n"));
+}
+
+void TestPluginHost::pageSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("German locale") << "de_DE.UTF-8" << QStringList() << "Client-Einstellungen";
+    QTest::newRow("German by option") << "C" << QStringList{"--language", "de"} << "Client-Einstellungen";
+    QTest::newRow("English by option") << "de_DE.UTF-8" << QStringList{"--language", "en"} << "Client settings";
+    QTest::newRow("a language not shipped") << "fr_FR.UTF-8" << QStringList() << "Client settings";
+}
+
+void TestPluginHost::pageSpeaksTheLocalesLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, options);
+    QFETCH(QString, title);
+    TestEnvironment environment;
+    // The page's header and the caption of its first section, as the settings page shows them.
+    writeFile(environment.path() + "/language.qml",
+              "import QtQuick 2.15\n"
+              "Item {\n"
+              "    Loader { id: loader; source: 'qrc:/pluginhost/SettingsPage.qml' }\n"
+              "    Component.onCompleted: console.warn(loader.item.header.contentChildren[0].children[0].text + '|' + qsTranslate('SettingsPage', 'Client settings')), Qt.exit(0)\n"
+              "}\n");
+    QProcessEnvironment language = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        language.remove(variable);
+    language.insert("LANG", locale);
+    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", environment.path()} + options +
+                                             QStringList{"run", "language.qml"}, language, environment.path());
+    QCOMPARE(result.exitCode, 0);
+    const QString shown = QString::fromUtf8(result.err).section("qml: ", 1).section('\n', 0, 0);
+    QVERIFY2(shown.startsWith(title + " "), qPrintable(shown));
+    // The window's title, from the host's own code.
+    QCOMPARE(shown.section('|', 1), title);
 }
 
 QTEST_GUILESS_MAIN(TestPluginHost)

@@ -31,7 +31,8 @@ public:
     // "name", "type", "access" ("read-write" or "read-only"), "group", "key",
     // "fallback" (the value that answers when nothing is stored), "layer" (which of
     // "settings file", "defaults file", "registry" or "built-in" answers now),
-    // "signal" (empty when none) and "argument" (empty when none).
+    // "signal" (empty when none) and "argument" (empty when none); of an enumeration also
+    // "choices", its names with their numbers.
     // An empty map for an unknown name.
     virtual QVariantMap describePreference(const QString& name) const = 0;
 
@@ -67,6 +68,16 @@ public:
     // that names no entry, a settings file that did not take it), and forgets it: empty when none was since
     // the last take. writePreference and resetPreference take it themselves, for their *problem.
     virtual QString takeRefusedChange() = 0;
+    // Every preference the settings file holds, by name, as the file holds it: a scalar in its
+    // preference's type, a structured preference whole, the password as its encrypted text.
+    // Preferences whose readers never look at the file are left out.
+    virtual QVariantMap storedPreferences() const = 0;
+
+    // Stores DOCUMENT (as storedPreferences gives it, values in their JSON forms) in one update
+    // under the settings file's update lock, then emits the change signal of every preference whose
+    // answer changed. Every entry is checked first: on an unknown name, a value of the wrong type or
+    // one that does not convert, nothing is stored and *problem names the entry.
+    virtual bool applyPreferences(const QVariantMap& document, QString* problem) = 0;
 
     // Emits the preference's change signal; false when it has none.
     virtual bool emitPreferenceChanged(const QString& name) = 0;

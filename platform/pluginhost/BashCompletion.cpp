@@ -80,6 +80,8 @@ QString argumentCompletion(const HostCommand& command)
         return QStringLiteral("COMPREPLY=($(compgen -W \"$_pluginhost_names\" -- \"$cur\"))");
     if (first == QLatin1String("COMMAND"))
         return QStringLiteral("COMPREPLY=($(compgen -W \"$_pluginhost_commands\" -- \"$cur\"))");
+    if (first == QLatin1String("FILE"))
+        return QStringLiteral("COMPREPLY=($(compgen -f -- \"$cur\"))");
     if (first.endsWith(QLatin1String(".qml")))
         return QStringLiteral("COMPREPLY=($(compgen -f -X '!*.qml' -- \"$cur\"))");
     if (first.startsWith(QLatin1String("--")))

@@ -36,7 +36,9 @@ struct HostCommand
     Needs needs = Needs::Settings;
     int (*run)(const HostContext& context, const QStringList& arguments) = nullptr;
 
-    // Whether ARGUMENTS are as many as the command takes, and each literal option of the synopsis
-    // ("[--all]") stands as written.
+    // Whether ARGUMENTS are as many as the command takes: the literal options of the synopsis ("[--all]")
+    // may stand anywhere, once each, and the other arguments are no more than its other words.
     bool accepts(const QStringList& arguments) const;
+    // The synopsis's literal options, without their brackets.
+    QStringList literalOptions() const;
 };

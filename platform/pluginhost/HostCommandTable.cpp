@@ -20,15 +20,20 @@ const QVector<HostCommand> kRows{
                     "the defaults some readers store. The remembered password shows masked."),
      QStringLiteral("list --all"), 0, 1, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).list(arguments); }},
-    {QStringLiteral("get"), QStringLiteral("NAME [ARGUMENT]"), QStringLiteral("prints one preference as JSON"),
+    {QStringLiteral("get"), QStringLiteral("NAME [ARGUMENT] [--raw]"), QStringLiteral("prints one preference as JSON"),
      QStringLiteral("NAME is a property or a reader (getStartupSetting, or startupSetting); ARGUMENT is the\n"
                     "host, user, model or station of a preference that takes one (`describe` names it); without\n"
                     "it such a preference shows its whole stored value. The remembered password shows masked.\n"
-                    "Nothing is stored; a --settings-dir that does not exist is exit code 1, and is not made."),
-     QStringLiteral("get startupSetting 127.0.0.1"), 1, 2, Needs::SettingsToRead,
+                    "--raw prints the plain form for scripts: text without quotes, a list one element a line,\n"
+                    "nothing for no value; numbers, true/false and maps as JSON. Nothing is stored; a\n"
+                    "--settings-dir that does not exist is exit code 1, and is not made."),
+     QStringLiteral("get exportPath --raw"), 1, 3, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).get(arguments); }},
     {QStringLiteral("set"), QStringLiteral("NAME [ARGUMENT] VALUE"), QStringLiteral("writes one preference"),
-     QStringLiteral("VALUE is read as JSON where it parses, else as text, and must fit the preference's type.\n"
+     QStringLiteral("VALUE must fit the preference's type. Text and times are read as JSON where it parses, else\n"
+                    "as they stand. Maps, lists and free-form values take JSON only: malformed JSON is refused with\n"
+                    "the parser's message; text meant as text is written as a JSON string ('\"text\"').\n"
+                    "An enumeration takes one of its choices by name or by number (`describe` lists them).\n"
                     "`set lastLoginPass -` reads the password from standard input, so that it does not show\n"
                     "in the process list."),
      QStringLiteral("set micVolume 30"), 2, 3, Needs::Settings,
@@ -36,15 +41,30 @@ const QVector<HostCommand> kRows{
     {QStringLiteral("describe"), QStringLiteral("NAME"),
      QStringLiteral("prints how a preference is stored and which layer answers it now, as JSON"),
      QStringLiteral("Its type, access, group and key, the fallback that answers when nothing is stored, the layer\n"
-                    "that answers now (settings file, defaults file, registry or built-in), its change signal\n"
-                    "and the argument it takes."),
+                    "that answers now (settings file, defaults file, registry or built-in), its change signal,\n"
+                    "the argument it takes, a line on what it controls, and an enumeration's choices."),
      QStringLiteral("describe snapshotFormat"), 1, 1, Needs::SettingsToRead,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).describe(arguments); }},
-    {QStringLiteral("reset"), QStringLiteral("NAME [ARGUMENT]"),
+    {QStringLiteral("reset"), QStringLiteral("NAME [ARGUMENT] [--all]"),
      QStringLiteral("removes a stored preference, so that the lower layers answer again"),
-     QStringLiteral("With ARGUMENT only that entry. The change signal is emitted when the answer changes."),
+     QStringLiteral("With ARGUMENT only that entry. A preference kept per entry (a host, user, model, station,\n"
+                    "database or device) needs ARGUMENT or --all, which resets every entry; without either it\n"
+                    "is exit code 2. The change signal is emitted when the answer changes."),
      QStringLiteral("reset snapshotFormat"), 1, 2, Needs::Settings,
      [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).reset(arguments); }},
+    {QStringLiteral("export"), QString(),
+     QStringLiteral("prints every preference the settings file holds as one JSON object"),
+     QStringLiteral("Values as the file holds them, the remembered password as its encrypted text; `import`\n"
+                    "takes the document back. Preferences that only lower layers answer are left out."),
+     QStringLiteral("export"), 0, 0, Needs::Settings,
+     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).exportAll(arguments); }},
+    {QStringLiteral("import"), QStringLiteral("FILE"),
+     QStringLiteral("stores a document of `export` in one locked update; FILE - reads standard input"),
+     QStringLiteral("Every entry is checked first: an unknown name, a value of the wrong type or a malformed\n"
+                    "value changes nothing and is exit code 1, naming the entry. A preference kept per entry\n"
+                    "takes the document's entries in place of its own."),
+     QStringLiteral("import preferences.json"), 1, 1, Needs::Settings,
+     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).import(arguments); }},
     {QStringLiteral("monitor"), QStringLiteral("[NAME ...]"),
      QStringLiteral("prints one JSON line for each change of the named preferences until interrupted"),
      QStringLiteral("All that have a change signal when none is named; changes made by other processes too.\n"

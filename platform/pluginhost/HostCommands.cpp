@@ -2,7 +2,9 @@
 
 #include "HostOutput.h"
 #include "JsonText.h"
+#include "PreferenceDescriptions.h"
 #include "QmlWarnings.h"
+#include "RawText.h"
 #include "SecretInput.h"
 #include "ShownValue.h"
 #include "TypedValue.h"
@@ -10,6 +12,9 @@
 #include "PreferenceCatalogue.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -23,7 +28,9 @@ namespace {
 
 // A secret's VALUE that reads it from standard input.
 const QString kFromStandardInput = QStringLiteral("-");
-const QString kAllPreferences = QStringLiteral("--all");
+// Every preference to `list`, every entry to `reset`.
+const QString kAllOption = QStringLiteral("--all");
+const QString kRawForm = QStringLiteral("--raw");
 // A reader named "getX" is also found as "x".
 const QString kReaderPrefix = QStringLiteral("get");
 
@@ -34,6 +41,10 @@ const QString kArgument = QStringLiteral("argument");
 const QString kChangeNotStored = QStringLiteral("a change was not stored");
 const QString kAccess = QStringLiteral("access");
 const QString kReadOnly = QStringLiteral("read-only");
+const QString kChoices = QStringLiteral("choices");
+const QString kDescription = QStringLiteral("description");
+// A list is reset entry by entry unless every entry is asked for.
+const QString kListType = QStringLiteral("QStringList");
 
 const QByteArray kEvalScope = QByteArrayLiteral("import QtQml 2.15\n"
                                                 "import com.norvane.pluginclientsettings 1.0\n"
@@ -57,6 +68,30 @@ QString jsonEntry(const QString& name, const QString& valueText)
     return QStringLiteral("  %1: %2").arg(JsonText::fromVariant(name), valueText);
 }
 
+QString everyEntryRefused(const QString& name, const QString& argument)
+{
+    const QString entry = argument.isEmpty() ? QStringLiteral("entry") : argument;
+    return QStringLiteral("'%1' is kept per %2: pluginhost reset %1 %3 resets one, pluginhost reset %1 --all every one")
+        .arg(name, entry, entry.toUpper());
+}
+
+// SOURCE names a file, or standard input as "-".
+bool openForReading(const QString& source, QFile* file)
+{
+    if (source == kFromStandardInput)
+        return file->open(stdin, QIODevice::ReadOnly);
+    file->setFileName(source);
+    return file->open(QIODevice::ReadOnly);
+}
+
+QString choicesText(const QVariantMap& choices)
+{
+    QStringList names;
+    for (auto choice = choices.constBegin(); choice != choices.constEnd(); ++choice)
+        names.append(QStringLiteral("%1 (%2)").arg(choice.key(), choice.value().toString()));
+    return QStringLiteral("expected one of ") + names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 HostCommands::HostCommands(const HostContext& context)
@@ -68,7 +103,7 @@ HostCommands::HostCommands(const HostContext& context)
 
 int HostCommands::list(const QStringList& arguments)
 {
-    if (arguments.value(0) == kAllPreferences)
+    if (arguments.value(0) == kAllOption)
         return listPreferences();
     const QMetaObject* meta = m_settings.metaObject();
     QStringList entries;
@@ -81,8 +116,11 @@ int HostCommands::list(const QStringList& arguments)
     return 0;
 }
 
-int HostCommands::get(const QStringList& arguments)
+int HostCommands::get(const QStringList& commandArguments)
 {
+    const bool raw = commandArguments.contains(kRawForm);
+    QStringList arguments = commandArguments;
+    arguments.removeAll(kRawForm);
     QVariantMap description;
     if (!describeFor(arguments.at(0), arguments.value(1), &description))
         return HostOutput::kFailure;
@@ -91,7 +129,8 @@ int HostCommands::get(const QStringList& arguments)
     const QVariant value = m_catalogue.readPreference(name, arguments.value(1), &problem);
     if (!problem.isEmpty())
         return HostOutput::error(problem);
-    HostOutput::print(ShownValue::text(name, value));
+    const QVariant shown = ShownValue::shown(name, value);
+    HostOutput::print(raw ? RawText::fromVariant(shown) : JsonText::fromVariant(shown));
     return 0;
 }
 
@@ -118,8 +157,12 @@ int HostCommands::set(const QStringList& arguments)
     const QString shownText = ShownValue::isSecret(name) ? ShownValue::mask() : valueText;
     QVariant value;
     const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
+    const QVariantMap choices = description.value(kChoices).toMap();
+    if (choices.contains(valueText))
+        valueText = choices.value(valueText).toString();
     if (!TypedValue::fromText(type, valueText, &value, &problem))
-        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3")
+                                     .arg(arguments.at(0), shownText, choices.isEmpty() ? problem : choicesText(choices)));
     if (!m_catalogue.writePreference(name, value, argument, &problem))
         return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
     return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shownText));
@@ -136,19 +179,59 @@ int HostCommands::describe(const QStringList& arguments)
     // As `set` takes it: a read-only property is written from the shell only entry by entry.
     if (isReadOnlyProperty(name) && description.value(kArgument).toString().isEmpty())
         description.insert(kAccess, kReadOnly);
+    description.insert(kDescription, PreferenceDescriptions::of(name));
     HostOutput::print(JsonText::fromVariant(description));
     return 0;
 }
 
-int HostCommands::reset(const QStringList& arguments)
+int HostCommands::reset(const QStringList& commandArguments)
 {
+    const bool allEntries = commandArguments.contains(kAllOption);
+    QStringList arguments = commandArguments;
+    arguments.removeAll(kAllOption);
+    if (allEntries && arguments.size() > 1)
+        return HostOutput::usageError(QStringLiteral("reset %1 takes an entry or --all, not both").arg(arguments.at(0)));
     QVariantMap description;
     if (!describeFor(arguments.at(0), arguments.value(1), &description))
         return HostOutput::kFailure;
+    const bool perEntry = !description.value(kArgument).toString().isEmpty() || description.value(kType) == kListType;
+    if (allEntries && !perEntry)
+        return HostOutput::usageError(QStringLiteral("'%1' has no entries: pluginhost reset %1").arg(arguments.at(0)));
+    if (perEntry && arguments.size() == 1 && !allEntries)
+        return HostOutput::usageError(everyEntryRefused(arguments.at(0), description.value(kArgument).toString()));
     QString problem;
     if (!m_catalogue.resetPreference(description.value(QStringLiteral("name")).toString(), arguments.value(1), &problem))
         return HostOutput::error(QStringLiteral("cannot reset '%1': %2").arg(arguments.at(0), problem));
     return reportWriteProblem(QStringLiteral("cannot reset '%1'").arg(arguments.at(0)));
+}
+
+int HostCommands::exportAll(const QStringList&)
+{
+    const QVariantMap values = m_catalogue.storedPreferences();
+    QStringList entries;
+    for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry)
+        entries.append(jsonEntry(entry.key(), JsonText::fromVariant(entry.value())));
+    HostOutput::print(entries.isEmpty() ? QStringLiteral("{}") : jsonObject(entries));
+    return 0;
+}
+
+int HostCommands::import(const QStringList& arguments)
+{
+    const QString source = arguments.at(0);
+    QFile file;
+    if (!openForReading(source, &file))
+        return HostOutput::error(QStringLiteral("cannot import %1: %2").arg(source, file.errorString()));
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    if (parsed.error != QJsonParseError::NoError)
+        return HostOutput::error(QStringLiteral("cannot import %1: malformed JSON (%2 at character %3)")
+                                     .arg(source, parsed.errorString()).arg(parsed.offset));
+    if (!document.isObject())
+        return HostOutput::error(QStringLiteral("cannot import %1: expected a JSON object of preferences").arg(source));
+    QString problem;
+    if (!m_catalogue.applyPreferences(document.object().toVariantMap(), &problem))
+        return HostOutput::error(QStringLiteral("cannot import %1: %2; nothing was changed").arg(source, problem));
+    return reportWriteProblem(QStringLiteral("cannot import %1").arg(source));
 }
 
 int HostCommands::eval(const QStringList& arguments)

@@ -23,6 +23,8 @@ public:
     int set(const QStringList& arguments);
     int describe(const QStringList& arguments);
     int reset(const QStringList& arguments);
+    int exportAll(const QStringList& arguments);
+    int import(const QStringList& arguments);
     int eval(const QStringList& arguments);
     int run(const QStringList& arguments);
 

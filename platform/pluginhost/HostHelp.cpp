@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFirstColumnWidth = 28;
+constexpr int kFirstColumnWidth = 32;
 
 QString optionText(const QCommandLineOption& option)
 {

@@ -22,7 +22,10 @@ HostOptions::HostOptions()
     , m_width(QStringLiteral("width"),
               QStringLiteral("Width of the settings page in pixels (%1 to %2).").arg(kNarrowestPage).arg(kWidestPage),
               QStringLiteral("PX"))
-    , m_definitions{m_help, m_version, m_plugin, m_settingsDir, m_standalone, m_screenshot, m_width}
+    , m_language(QStringLiteral("language"),
+                 QStringLiteral("Language of the settings page and of pages of run (de, de_DE; the system's by default)."),
+                 QStringLiteral("LANG"))
+    , m_definitions{m_help, m_version, m_plugin, m_settingsDir, m_standalone, m_screenshot, m_width, m_language}
 {
 }
 
@@ -41,6 +44,7 @@ bool HostOptions::parse(const QStringList& arguments)
     m_settingsDirValue = parser.value(m_settingsDir);
     m_screenshotPath = parser.value(m_screenshot);
     m_standaloneValue = parser.isSet(m_standalone);
+    m_languageValue = parser.value(m_language);
     m_command = parser.positionalArguments();
     if (parser.isSet(m_width)) {
         bool isNumber = false;
@@ -75,5 +79,9 @@ QString HostOptions::screenshotPath() const { return m_screenshotPath; }
 int HostOptions::pageWidth() const { return m_pageWidth; }
 
 bool HostOptions::standalone() const { return m_standaloneValue; }
+
+QString HostOptions::language() const { return m_languageValue; }
+
+bool HostOptions::pageOptionGiven() const { return !m_screenshotPath.isEmpty() || m_pageWidth > 0; }
 
 QStringList HostOptions::command() const { return m_command; }

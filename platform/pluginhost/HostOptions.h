@@ -26,6 +26,10 @@ public:
     // The page's width in pixels; 0 when not given.
     int pageWidth() const;
     bool standalone() const;
+    // The language the settings page and pages of `run` are shown in ("de", "de_DE"); empty for the system's.
+    QString language() const;
+    // Whether an option that only the settings page uses was given.
+    bool pageOptionGiven() const;
     // The command word and its arguments; empty for the settings page.
     QStringList command() const;
 
@@ -37,6 +41,7 @@ private:
     QCommandLineOption m_standalone;
     QCommandLineOption m_screenshot;
     QCommandLineOption m_width;
+    QCommandLineOption m_language;
     QList<QCommandLineOption> m_definitions;
 
     QString m_error;
@@ -46,6 +51,7 @@ private:
     QString m_settingsDirValue;
     QString m_screenshotPath;
     int m_pageWidth = 0;
+    QString m_languageValue;
     bool m_standaloneValue = false;
     QStringList m_command;
 };

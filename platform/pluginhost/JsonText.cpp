@@ -58,11 +58,17 @@ QString JsonText::fromVariant(const QVariant& value)
     }
 }
 
-QVariant JsonText::parse(const QString& text, bool* ok)
+QVariant JsonText::parse(const QString& text, bool* ok, QString* problem)
 {
+    // Inside an array, so that a bare number or string parses as well as an object.
+    const QByteArray wrapped = "[" + text.toUtf8() + "]";
     QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QStringLiteral("[%1]").arg(text).toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
     *ok = error.error == QJsonParseError::NoError && document.array().size() == 1;
+    if (!*ok && problem) {
+        const bool oneValue = error.error != QJsonParseError::NoError;
+        *problem = oneValue ? QStringLiteral("%1 at character %2").arg(error.errorString()).arg(qMax(0, error.offset - 1))
+                            : QStringLiteral("more than one value");
+    }
     return *ok ? document.array().first().toVariant() : QVariant();
 }

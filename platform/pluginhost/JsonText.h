@@ -9,6 +9,7 @@ class JsonText
 {
 public:
     static QString fromVariant(const QVariant& value);
-    // Reads VALUE as JSON where it parses; null when it does not.
-    static QVariant parse(const QString& text, bool* ok);
+    // Reads VALUE as JSON where it parses; null when it does not, with the parser's
+    // message and the offset in TEXT in *problem when one is given.
+    static QVariant parse(const QString& text, bool* ok, QString* problem = nullptr);
 };

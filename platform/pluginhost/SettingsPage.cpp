@@ -105,7 +105,7 @@ int SettingsPage::show()
 {
     QmlWarnings warnings(m_engine, QmlWarnings::Report::AsTheyCome);
     QQuickView view(&m_engine, nullptr);
-    view.setTitle(QStringLiteral("Client settings"));
+    view.setTitle(QCoreApplication::translate("SettingsPage", "Client settings"));
     if (!loadPage(view, m_width, kPageHeight))
         return HostOutput::kFailure;
     view.show();

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import com.norvane.pluginclientsettings 1.0
 
 // Every preference of the client settings object, grouped as the client's
@@ -72,6 +73,27 @@ Page {
             sections[s].parent = columnItems[shortest]
             heights[shortest] += sections[s].implicitHeight + columns.spacing
         }
+    }
+    // Scrolls the view so that ITEM, when it lies in the view, shows whole (its top first when it is taller).
+    function keepInView(item) {
+        var flickable = scroller.contentItem
+        if (!item || !flickable)
+            return
+        var inView = false
+        for (var ancestor = item.parent; ancestor; ancestor = ancestor.parent)
+            inView = inView || ancestor === columns
+        if (!inView)
+            return
+        var top = item.mapToItem(columns, 0, 0).y
+        if (top + item.height > flickable.contentY + flickable.height)
+            flickable.contentY = top + item.height - flickable.height
+        if (top < flickable.contentY)
+            flickable.contentY = top
+    }
+    // The keyboard's focus moves; the view follows it.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { page.keepInView(page.Window.activeFocusItem) }
     }
     onColumnCountChanged: Qt.callLater(arrangeSections)
     Component.onCompleted: arrangeSections()
@@ -169,15 +191,31 @@ Page {
             editable: true
             value: intRow.value
             Layout.fillWidth: true
-            Layout.minimumWidth: 150
+            Layout.minimumWidth: 110
             Accessible.name: intRow.caption
             Accessible.description: storedLabel.visible ? storedLabel.text : ""
             textFromValue: function(number) { return String(number) }
             valueFromText: function(text) { return parseInt(text, 10) }
             validator: IntValidator { bottom: spin.from; top: spin.to }
             onValueModified: intRow.edited(value)
+            // The style's text input, named: it, not the spin box, holds the keyboard's focus.
+            contentItem: TextInput {
+                text: spin.displayText
+                font: spin.font
+                color: spin.palette.text
+                selectionColor: spin.palette.highlight
+                selectedTextColor: spin.palette.highlightedText
+                horizontalAlignment: Qt.AlignHCenter
+                verticalAlignment: Qt.AlignVCenter
+                readOnly: !spin.editable
+                validator: spin.validator
+                inputMethodHints: spin.inputMethodHints
+                selectByMouse: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: intRow.caption
+            }
         }
-        Label { text: intRow.unit; visible: intRow.unit !== "" }
+        Label { text: intRow.unit; visible: intRow.unit !== ""; Layout.minimumWidth: implicitWidth }
     }
     // A volume slider of 0 to 100, with the stored number beside it, marked when the slider cannot show it.
     component VolumeSetting: RowLayout {
@@ -198,7 +236,7 @@ Page {
             stepSize: 1
             value: volumeRow.value
             Layout.fillWidth: true
-            Layout.minimumWidth: 60
+            Layout.minimumWidth: 40
             Accessible.name: volumeRow.caption
             Accessible.description: volumeText.text
             onMoved: volumeRow.edited(Math.round(value))
@@ -239,6 +277,8 @@ Page {
                 text: qsTr("%1 (unknown)").arg(page.asText(choiceRow.value))
             }])
             currentIndex: choiceRow.indexIn(model)
+            // A stored value that is none of the choices shows marked, as the page's other odd values do.
+            palette.buttonText: choiceRow.knownIndex >= 0 ? page.palette.buttonText : page.markColor
             Accessible.name: choiceRow.caption
             // The extra entry is the stored value itself: choosing it changes nothing.
             onActivated: if (index < choiceRow.choices.length) choiceRow.edited(model[index].value)
@@ -354,6 +394,7 @@ Page {
 
     ScrollView {
         id: scroller
+        objectName: "scroller"
         anchors.fill: parent
         anchors.margins: 8
         contentWidth: availableWidth

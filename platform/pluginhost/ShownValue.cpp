@@ -15,9 +15,11 @@ bool ShownValue::isSecret(const QString& name) { return kSecretPreferences.conta
 
 QString ShownValue::mask() { return kMask; }
 
-QString ShownValue::text(const QString& name, const QVariant& value)
+QString ShownValue::text(const QString& name, const QVariant& value) { return JsonText::fromVariant(shown(name, value)); }
+
+QVariant ShownValue::shown(const QString& name, const QVariant& value)
 {
     if (isSecret(name))
-        return JsonText::fromVariant(value.toString().isEmpty() ? QString() : kMask);
-    return JsonText::fromVariant(value);
+        return value.toString().isEmpty() ? QString() : kMask;
+    return value;
 }

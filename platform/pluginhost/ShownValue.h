@@ -12,4 +12,6 @@ public:
     // What stands for a secret that is not empty.
     static QString mask();
     static QString text(const QString& name, const QVariant& value);
+    // The value as shown: the mask in place of a secret that is not empty.
+    static QVariant shown(const QString& name, const QVariant& value);
 };

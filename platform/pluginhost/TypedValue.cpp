@@ -71,12 +71,18 @@ bool isStringList(const QVariant& json)
     return true;
 }
 
+QString malformedJson(const QString& parserMessage)
+{
+    return QStringLiteral("malformed JSON (%1); text is written as a JSON string, e.g. '\"text\"'").arg(parserMessage);
+}
+
 } // namespace
 
 bool TypedValue::fromText(int type, const QString& text, QVariant* value, QString* problem)
 {
     bool isJson = false;
-    const QVariant json = JsonText::parse(text, &isJson);
+    QString malformed;
+    const QVariant json = JsonText::parse(text, &isJson, &malformed);
     switch (type) {
     case QMetaType::Bool:
         *value = json;
@@ -103,15 +109,17 @@ bool TypedValue::fromText(int type, const QString& text, QVariant* value, QStrin
     }
     case QMetaType::QVariantMap:
         *value = json;
-        *problem = QStringLiteral("expected a JSON object");
+        *problem = isJson ? QStringLiteral("expected a JSON object") : malformedJson(malformed);
         return isJson && json.userType() == QMetaType::QVariantMap;
     case QMetaType::QStringList:
         *value = json.toStringList();
-        *problem = QStringLiteral("expected a JSON array of strings");
+        *problem = isJson ? QStringLiteral("expected a JSON array of strings") : malformedJson(malformed);
         return isJson && isStringList(json);
     case QMetaType::QVariant:
-        *value = isJson ? json : QVariant(text);
-        return true;
+        // Any JSON value; text is taken only in its JSON string form, so that a typing slip is not stored as text.
+        *value = json;
+        *problem = malformedJson(malformed);
+        return isJson;
     default:
         *problem = QStringLiteral("values of type %1 cannot be set from the shell").arg(QMetaType::typeName(type));
         return false;

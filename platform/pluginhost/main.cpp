@@ -20,8 +20,10 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QLocale>
 #include <QSettings>
 #include <QTextCodec>
+#include <QTranslator>
 
 #include <cstring>
 #include <memory>
@@ -89,6 +91,14 @@ const HostCommand* findCommand(const QStringList& command, int* exitCode)
         return nullptr;
     }
     return row;
+}
+
+// The pages' texts in the language asked for, else the system's; the page's own (English) where none is shipped.
+void installTranslation(const HostOptions& options, QTranslator* translator)
+{
+    const QLocale locale = options.language().isEmpty() ? QLocale::system() : QLocale(options.language());
+    if (translator->load(locale, QStringLiteral("pluginhost"), QStringLiteral("_"), QStringLiteral(":/pluginhost/translations")))
+        QCoreApplication::installTranslator(translator);
 }
 
 void useSettingsDir(const QString& settingsDir)
@@ -177,6 +187,12 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     if (!options.command().isEmpty() && !(command = findCommand(options.command(), &exitCode)))
         return exitCode;
+    if (command && !options.language().isEmpty() && !needsGui(command))
+        return HostOutput::usageError(QStringLiteral("--language is for the settings page and pages of run; '%1' does not "
+                                                     "take it").arg(command->name));
+    if (command && options.pageOptionGiven())
+        return HostOutput::usageError(QStringLiteral("--screenshot and --width are for the settings page; '%1' takes neither")
+                                          .arg(command->name));
     QString problem;
     if (!options.screenshotPath().isEmpty() && !SettingsPage::canWriteImage(options.screenshotPath(), &problem))
         return HostOutput::usageError(problem);
@@ -192,8 +208,11 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app(needsGui(command) ? new QGuiApplication(argc, argv)
                                                                    : new QCoreApplication(argc, argv));
-    if (needsGui(command))
+    QTranslator translator;
+    if (needsGui(command)) {
         chooseSceneGraphBackend(options);
+        installTranslation(options, &translator);
+    }
     useSettingsDir(options.settingsDir());
     return runWithPlugin(options, command);
 }

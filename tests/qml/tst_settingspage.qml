@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtTest 1.15
 import com.norvane.pluginclientsettings 1.0
 
@@ -182,7 +183,7 @@ TestCase {
     }
 
     function test_everythingFits_data() {
-        return [ { tag: "820 px", width: 820 }, { tag: "1280 px", width: 1280 } ]
+        return [ { tag: "320 px", width: 320 }, { tag: "820 px", width: 820 }, { tag: "1280 px", width: 1280 } ]
     }
 
     function test_everythingFits(data) {
@@ -192,8 +193,12 @@ TestCase {
         waitForRendering(page)
         var texts = itemsWith(page, "truncated", "text", [])
         verify(texts.length > 50)
-        for (var i = 0; i < texts.length; ++i)
+        for (var i = 0; i < texts.length; ++i) {
             verify(!texts[i].truncated, "cut: " + texts[i].text)
+            // A text on one line squeezed below its own width shows only its start ("mi" of "min").
+            if (texts[i].visible && texts[i].wrapMode === Text.NoWrap && texts[i].width > 0)
+                verify(texts[i].contentWidth <= texts[i].width + 0.5, "squeezed: " + texts[i].text)
+        }
         var settings = itemsWith(page, "caption", "control", [])
         verify(settings.length > 20)
         for (var j = 0; j < settings.length; ++j) {
@@ -211,6 +216,44 @@ TestCase {
         }
         clientSettings.micVolume = 50
         clientSettings.setAutoStartShowAlarmNotificationMins(60)
+        page.destroy()
+    }
+
+    // An item lies inside the view when the scroller's visible part holds it whole, or its top where it is taller.
+    function liesInView(page, item) {
+        var flickable = findByName(page, "scroller").contentItem
+        var top = item.mapToItem(flickable, 0, 0).y
+        return top >= -0.5 && (top + Math.min(item.height, flickable.height)) <= flickable.height + 0.5
+    }
+
+    function test_keyboardReachesEveryControlInViewAndNamed() {
+        var page = createPage(820)
+        waitForRendering(page)
+        page.forceActiveFocus()
+        var visited = []
+        for (var step = 0; step < 200; ++step) {
+            keyClick(Qt.Key_Tab)
+            var item = testCase.Window.activeFocusItem
+            verify(item)
+            if (visited.indexOf(item) >= 0)
+                break
+            visited.push(item)
+            waitForRendering(page)
+            verify(String(item.Accessible.name).length > 0, "focused item without an accessible name: " + item)
+            verify(liesInView(page, item), "focused item out of view: " + item.Accessible.name)
+        }
+        verify(visited.length > 40, "tab stops: " + visited.length)
+        page.destroy()
+    }
+
+    function test_unknownChoiceIsMarked() {
+        var page = createPage(1200)
+        clientSettings.snapshotFormat = "TIFF"
+        var row = findByName(page, "snapshotFormat")
+        verify(row)
+        compare(String(row.control.palette.buttonText), String(page.markColor))
+        clientSettings.snapshotFormat = "PNG"
+        verify(String(row.control.palette.buttonText) !== String(page.markColor))
         page.destroy()
     }
 }

@@ -120,6 +120,8 @@ public:
     QVariantMap preferenceSnapshot() const override;
     void answerWithoutStoring() override;
     QString takeRefusedChange() override;
+    QVariantMap storedPreferences() const override;
+    bool applyPreferences(const QVariantMap& document, QString* problem) override;
     bool emitPreferenceChanged(const QString& name) override;
     QString settingsFileName() const override;
     QString writeProblem() const override;
@@ -413,6 +415,9 @@ private:
     template <typename T>
     bool reset(const ScalarPreference<T>& row, const QString& argument, QString* problem);
     bool reset(const StructuredPreference& row, const QString& argument, QString* problem);
+    template <typename T>
+    QVariant storedValue(const ScalarPreference<T>& row) const;
+    QVariant storedValue(const StructuredPreference& row) const;
 
     static quint64 hardwareAddressKey();
     QString decryptedPass(const QString& cipherText, quint64 outerKey) const;

@@ -9,7 +9,14 @@
 #include "store/Settings.h"
 #include "object/StructuredPreference.h"
 
+#include "store/VariantStreamCheck.h"
+
+#include <QMetaEnum>
 #include <QMetaMethod>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace ClientSettingsPreferences;
 
@@ -122,7 +129,177 @@ bool noChangeRefused(PreferenceCatalogue& catalogue, QString* problem)
     return refused.isEmpty();
 }
 
+// The enumeration a writer takes, as its names with their numbers; empty for a writer of another type.
+QVariantMap choicesOf(const QObject& object, const QString& writer)
+{
+    QVariantMap choices;
+    const QMetaMethod method = invokable(object, writer, 1);
+    if (!method.isValid())
+        return choices;
+    const QMetaObject* meta = object.metaObject();
+    const int index = meta->indexOfEnumerator(method.parameterTypes().at(0).constData());
+    if (index < 0)
+        return choices;
+    const QMetaEnum enumeration = meta->enumerator(index);
+    for (int i = 0; i < enumeration.keyCount(); ++i)
+        choices.insert(QString::fromLatin1(enumeration.key(i)), enumeration.value(i));
+    return choices;
+}
+
 QStringList listOf(const QVariant& value) { return value.toStringList(); }
+
+// One value of an imported document, in the form the settings file keeps, and where it goes.
+struct ImportedValue
+{
+    QString group;
+    // Empty for a preference kept as one key per entry in its group.
+    QString key;
+    QVariant value;
+};
+
+QString wrongValue(const QString& name, const char* expected)
+{
+    return QStringLiteral("'%1' takes %2").arg(name, QLatin1String(expected));
+}
+
+bool isNumber(const QVariant& json)
+{
+    return json.userType() == QMetaType::Double || json.userType() == QMetaType::LongLong ||
+           json.userType() == QMetaType::Int;
+}
+
+bool isWholeNumberIn(const QVariant& json, double lowest, double highest)
+{
+    const double number = json.toDouble();
+    return isNumber(json) && std::trunc(number) == number && number >= lowest && number <= highest;
+}
+
+// JSON's form of a value of type T, as the file keeps it; false with the problem set when it has another.
+template <typename T>
+bool importedScalar(const QString& name, const QVariant& json, QVariant* stored, QString* problem)
+{
+    if constexpr (std::is_same<T, bool>::value) {
+        *stored = json;
+        *problem = wrongValue(name, "true or false");
+        return json.userType() == QMetaType::Bool;
+    } else if constexpr (std::is_same<T, int>::value) {
+        *stored = json.toInt();
+        *problem = wrongValue(name, "a whole number of 32 bits");
+        return isWholeNumberIn(json, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    } else if constexpr (std::is_same<T, qint64>::value) {
+        *stored = json.toLongLong();
+        *problem = wrongValue(name, "a whole number of 64 bits");
+        return json.userType() == QMetaType::LongLong || isWholeNumberIn(json, -9.2e18, 9.2e18);
+    } else if constexpr (std::is_same<T, double>::value) {
+        *stored = json.toDouble();
+        *problem = wrongValue(name, "a number");
+        return isNumber(json);
+    } else if constexpr (std::is_same<T, QString>::value) {
+        *stored = json;
+        *problem = wrongValue(name, "a string");
+        return json.userType() == QMetaType::QString;
+    } else {
+        *stored = QDateTime::fromString(json.toString(), Qt::ISODateWithMs);
+        *problem = wrongValue(name, "an ISO 8601 date and time");
+        return json.userType() == QMetaType::QString && stored->toDateTime().isValid();
+    }
+}
+
+bool isStringArray(const QVariant& json)
+{
+    if (json.userType() != QMetaType::QVariantList)
+        return false;
+    const QVariantList elements = json.toList();
+    return std::all_of(elements.begin(), elements.end(),
+                       [](const QVariant& element) { return element.userType() == QMetaType::QString; });
+}
+
+bool isListType(const char* type) { return qstrcmp(type, "QStringList") == 0; }
+
+// Whether JSON has the shape of a value of TYPE, one of the structured preferences' type names.
+bool hasShape(const QVariant& json, const char* type)
+{
+    if (qstrcmp(type, "QVariantMap") == 0)
+        return json.userType() == QMetaType::QVariantMap;
+    if (isListType(type))
+        return isStringArray(json);
+    return true;
+}
+
+template <typename T>
+bool importedRow(const ScalarPreference<T>& row, const QVariant& json, ImportedValue* imported, QString* problem)
+{
+    const QString name = QString::fromLatin1(row.name);
+    if (row.reader == ReadRecipe::PassThrough) {
+        *problem = QStringLiteral("'%1' is not kept in the settings file").arg(name);
+        return false;
+    }
+    imported->group = ClientSettingsStore::groupOf(row.group);
+    imported->key = *row.key;
+    return importedScalar<T>(name, json, &imported->value, problem);
+}
+
+QVariantMap entriesAsLists(const QVariant& map)
+{
+    QVariantMap entries = map.toMap();
+    for (QVariant& entry : entries)
+        entry = entry.toStringList();
+    return entries;
+}
+
+// Lists as the preferences' writers store them, string lists, so that the file holds what they would have written.
+QVariant asWritten(const StructuredPreference& row, const QVariant& json)
+{
+    if (!isListType(row.type))
+        return json;
+    if (json.userType() != QMetaType::QVariantMap)
+        return json.toStringList();
+    return !row.argument && row.key ? json : entriesAsLists(json);
+}
+
+// A whole value in place of what the file held; a preference kept as one key per entry loses the entries
+// the value lacks.
+void storeImported(ISettings& store, const ImportedValue& imported)
+{
+    if (!imported.key.isEmpty()) {
+        ClientSettingsStore::write(store, imported.group, imported.key, imported.value);
+        return;
+    }
+    ClientSettingsStore::remove(store, imported.group, QString());
+    const QVariantMap entries = imported.value.toMap();
+    for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
+        ClientSettingsStore::write(store, imported.group, entry.key(), entry.value());
+}
+
+// A structured preference's whole value: one entry per argument (or per key of its group) or the value
+// itself. A list the file keeps as a map of its entries (the databases with their types) comes as that map.
+bool importedStructure(const StructuredPreference& row, const QVariant& json, QString* problem)
+{
+    const QString name = QString::fromLatin1(row.name);
+    const bool entries = row.argument || !row.key;
+    if (entries || json.userType() == QMetaType::QVariantMap) {
+        if (json.userType() != QMetaType::QVariantMap) {
+            *problem = wrongValue(name, "a JSON object of its entries");
+            return false;
+        }
+        const QVariantMap map = json.toMap();
+        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
+            if (row.argument && !hasShape(entry.value(), row.type)) {
+                *problem = QStringLiteral("entry '%1' of '%2' takes a value of type %3")
+                               .arg(entry.key(), name, QLatin1String(row.type));
+                return false;
+            }
+        }
+    } else if (!hasShape(json, row.type)) {
+        *problem = wrongValue(name, row.type);
+        return false;
+    }
+    if (!VariantStreamCheck::isStorable(json)) {
+        *problem = QStringLiteral("'%1' holds a value the settings file cannot keep").arg(name);
+        return false;
+    }
+    return true;
+}
 
 // The entries of a in the order of a that b lacks.
 QStringList missingFrom(const QStringList& a, const QStringList& b)
@@ -266,7 +443,7 @@ QVariantMap PluginClientSettings::describePreference(const QString& name) const
 template <typename T>
 QVariantMap PluginClientSettings::describe(const ScalarPreference<T>& row) const
 {
-    return QVariantMap{
+    QVariantMap description{
         {QStringLiteral("name"), QString::fromLatin1(row.name)},
         {QStringLiteral("type"), QString::fromLatin1(QMetaType::typeName(qMetaTypeId<T>()))},
         {QStringLiteral("access"), row.writer == WriteRecipe::ReadOnly ? kReadOnly : kReadWrite},
@@ -278,6 +455,10 @@ QVariantMap PluginClientSettings::describe(const ScalarPreference<T>& row) const
         {QStringLiteral("signal"), signalName(row.changed)},
         {QStringLiteral("argument"), QString()},
     };
+    const QVariantMap choices = choicesOf(*this, writerOf(row));
+    if (!choices.isEmpty())
+        description.insert(QStringLiteral("choices"), choices);
+    return description;
 }
 
 template <typename T>
@@ -497,6 +678,94 @@ QString PluginClientSettings::takeRefusedChange()
     QString refused;
     refused.swap(m_refusedChange);
     return refused;
+}
+
+template <typename T>
+QVariant PluginClientSettings::storedValue(const ScalarPreference<T>& row) const
+{
+    if (row.reader == ReadRecipe::PassThrough)
+        return QVariant();
+    const QVariant stored = ClientSettingsStore::read(*m_settings, ClientSettingsStore::groupOf(row.group), *row.key);
+    return stored.isValid() ? QVariant::fromValue(fromVariant<T>(stored)) : QVariant();
+}
+
+QVariant PluginClientSettings::storedValue(const StructuredPreference& row) const
+{
+    const QVariant current = currentValue(row);
+    const bool stored = row.key ? current.isValid() : !current.toMap().isEmpty();
+    if (!stored || !isListType(row.type))
+        return stored ? current : QVariant();
+    // The file gives back a list of one as its only element.
+    if (!row.argument && row.key)
+        return current.userType() == QMetaType::QVariantMap ? current : QVariant(current.toStringList());
+    return entriesAsLists(current);
+}
+
+QVariantMap PluginClientSettings::storedPreferences() const
+{
+    QVariantMap values;
+    if (!m_settings)
+        return values;
+    const auto keep = [&values](const char* name, const QVariant& value) {
+        if (value.isValid())
+            values.insert(QString::fromLatin1(name), value);
+    };
+    for (const AnyScalarPreference& row : kScalarPreferences)
+        std::visit([this, &keep](auto* typed) { keep(typed->name, storedValue(*typed)); }, row);
+    for (const StructuredPreference& row : structuredPreferences())
+        keep(row.name, storedValue(row));
+    return values;
+}
+
+bool PluginClientSettings::applyPreferences(const QVariantMap& document, QString* problem)
+{
+    ISettings* store = storeOrWarn();
+    if (!store) {
+        report(problem, QStringLiteral("no settings store"));
+        return false;
+    }
+    std::vector<ImportedValue> values;
+    for (auto entry = document.constBegin(); entry != document.constEnd(); ++entry) {
+        QString why;
+        ImportedValue imported;
+        if (const AnyScalarPreference* row = findScalar(entry.key())) {
+            const bool fits = std::visit(
+                [&](auto* typed) { return importedRow(*typed, entry.value(), &imported, &why); }, *row);
+            if (!fits) {
+                report(problem, why);
+                return false;
+            }
+        } else if (const StructuredPreference* row = findStructured(structuredPreferences(), entry.key())) {
+            if (!importedStructure(*row, entry.value(), &why)) {
+                report(problem, why);
+                return false;
+            }
+            imported.group = ClientSettingsStore::groupOf(row->group);
+            imported.key = row->key ? *row->key : QString();
+            imported.value = asWritten(*row, entry.value());
+        } else {
+            report(problem, unknownName(entry.key()));
+            return false;
+        }
+        values.push_back(imported);
+    }
+    const QVariantMap before = preferenceSnapshot();
+    {
+        const StoreUpdateLock lock(*store);
+        if (!lock.held()) {
+            report(problem, QStringLiteral("another client holds the settings file's update lock"));
+            return false;
+        }
+        for (const ImportedValue& imported : values)
+            storeImported(*store, imported);
+        store->sync();
+    }
+    const QVariantMap after = preferenceSnapshot();
+    for (auto entry = after.constBegin(); entry != after.constEnd(); ++entry) {
+        if (before.value(entry.key()) != entry.value())
+            emitPreferenceChanged(entry.key());
+    }
+    return true;
 }
 
 bool PluginClientSettings::emitPreferenceChanged(const QString& name)
