@@ -10,6 +10,7 @@ packages=(
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
   qml-module-qtquick-window2 qml-module-qtquick-templates2 qml-module-qttest
   libbenchmark-dev time clang libclang-rt-14-dev zlib1g-dev
+  g++-mingw-w64-x86-64 wine64
 )
 
 as_root() {
