@@ -18,6 +18,10 @@ public:
     // Its exit status once it ended; a crash or a kill gives a status no role returns.
     int wait();
     void kill();
+#if !defined(_WIN32)
+    // As a user ends a program: SIGTERM.
+    void askToEnd();
+#endif
 
     // For the children started after this.
     static void setEnvironment(const std::string& name, const std::string& value);

@@ -61,6 +61,12 @@ void ChildProcess::kill()
         ::kill(pid_t(m_process), SIGKILL);
 }
 
+void ChildProcess::askToEnd()
+{
+    if (m_running)
+        ::kill(pid_t(m_process), SIGTERM);
+}
+
 void ChildProcess::setEnvironment(const std::string& name, const std::string& value)
 {
     ::setenv(name.c_str(), value.c_str(), 1);

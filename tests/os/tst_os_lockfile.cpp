@@ -6,6 +6,7 @@
 #include "os/System.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 
 #if !defined(_WIN32)
@@ -146,6 +147,22 @@ OS_TEST(holdersInOneProcessShareItAndTheLastReleasesIt)
     ChildProcess other = holdingLock(paths, ready, 0);
     OS_CHECK_EQUAL(other.wait(), 0);
     OS_CHECK(testfiles::exists(ready));
+}
+
+// Kept open between holdings, the old lock file would exclude nobody once another is at its name.
+OS_TEST(aLockFileReplacedBetweenHoldingsIsOpenedAnew)
+{
+    const LockPaths paths;
+    {
+        const LockFile first(paths.lock, paths.guarded, 0, LockFile::Creation::Allowed);
+        OS_CHECK(first.state() == LockFile::State::Held);
+    }
+    OS_CHECK(std::remove(paths.lock.c_str()) == 0);
+    const std::string ready = inTestFolder("ready");
+    ChildProcess holder = holdingLock(paths, ready, kPatientMs);
+    OS_CHECK(testfiles::waitFor(ready));
+    const LockFile again(paths.lock, paths.guarded, 100, LockFile::Creation::Allowed);
+    OS_CHECK(again.state() == LockFile::State::Refused);
 }
 
 OS_TEST(unavailableWithoutCreatingAnything)
