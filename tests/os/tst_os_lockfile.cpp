@@ -11,6 +11,8 @@
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using os::LockFile;
@@ -189,6 +191,36 @@ OS_TEST(unavailableWithoutCreatingAnything)
 }
 
 #if !defined(_WIN32)
+// A child made by fork shares the lock file this process keeps open; a lock taken through it would be this
+// process's own lock and exclude neither.
+OS_TEST(aForkedChildTakesTheLockThroughItsOwnLockFile)
+{
+    const LockPaths paths;
+    {
+        const LockFile kept(paths.lock, paths.guarded, 0, LockFile::Creation::Allowed);
+        OS_CHECK(kept.state() == LockFile::State::Held);
+    }
+    const std::string ready = inTestFolder("ready");
+    const std::string done = inTestFolder("done");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const LockFile lock(paths.lock, paths.guarded, kPatientMs, LockFile::Creation::Allowed);
+        if (lock.state() == LockFile::State::Held)
+            testfiles::write(ready, "held");
+        testfiles::waitFor(done);
+        ::_exit(0);
+    }
+    OS_CHECK(child > 0);
+    const bool childHolds = testfiles::waitFor(ready);
+    const LockFile lock(paths.lock, paths.guarded, 100, LockFile::Creation::Allowed);
+    const LockFile::State state = lock.state();
+    testfiles::write(done, "done");
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    OS_CHECK(childHolds);
+    OS_CHECK(state == LockFile::State::Refused);
+}
+
 // Windows gives a new lock file the folder's inherited permissions, as it gives the guarded file.
 OS_TEST(onlyThoseWhoMayWriteTheFileMayOpenItsLockFile)
 {
