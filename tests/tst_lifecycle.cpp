@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 class TestLifecycle : public QObject
@@ -20,6 +21,7 @@ private slots:
     void deletionWithoutOneLifeDatabasesLeavesTheStore();
     void deletionRemovesOneLifeDatabases();
     void filteredLevelsAreNotWritten();
+    void rootObjectLeftToQtAtExitTracesNothingAfterTheTraceLibrary();
 };
 
 namespace {
@@ -169,6 +171,20 @@ void TestLifecycle::filteredLevelsAreNotWritten()
     }
     QVERIFY(environment.traceLines().filter("Enter").isEmpty());
     QCOMPARE(environment.traceLines().filter("GetRegistry").size(), 4);
+}
+
+// The trace library is unloaded with the plug-in's static objects; Qt deletes the root object later, at exit. Its
+// destructor then finds no log object: no crash, and nothing written through the library's freed memory.
+void TestLifecycle::rootObjectLeftToQtAtExitTracesNothingAfterTheTraceLibrary()
+{
+    TestEnvironment environment;
+    qputenv("ZERVLOG_LEVEL", "5");
+    QProcess host;
+    host.start(QStringLiteral(PLUGIN_LEFT_TO_QT_PATH), QStringList());
+    QVERIFY(host.waitForFinished());
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+    QVERIFY(environment.traceLines().filter("~PluginClientSettings").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)

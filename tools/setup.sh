@@ -11,6 +11,7 @@ packages=(
   qml-module-qtquick-window2 qml-module-qtquick-templates2 qml-module-qttest
   libbenchmark-dev time clang libclang-rt-14-dev zlib1g-dev
   qttools5-dev qttools5-dev-tools
+  g++-mingw-w64-x86-64 wine64
 )
 
 as_root() {

@@ -3,34 +3,21 @@
 #include "JsonText.h"
 #include "PreferenceCatalogue.h"
 #include "ShownValue.h"
+#include "os/TerminationWatch.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
-#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-
-#if !defined(Q_OS_WIN)
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 const QString kSignalEntry = QStringLiteral("signal");
 
-#if !defined(Q_OS_WIN)
-// A signal handler may only write to a descriptor; the event loop reads the other end.
-int terminationPipe[2] = {-1, -1};
-
-void noteTermination(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[0], &byte, 1);
-}
-#endif
+// A request to end is seen this soon.
+constexpr int kTerminationLookMs = 50;
 
 void fail(const QString& message)
 {
@@ -45,18 +32,7 @@ HostMonitor::HostMonitor(QObject& settings)
 {
 }
 
-HostMonitor::~HostMonitor()
-{
-#if !defined(Q_OS_WIN)
-    if (m_termination) {
-        delete m_termination;
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        ::close(terminationPipe[0]);
-        ::close(terminationPipe[1]);
-    }
-#endif
-}
+HostMonitor::~HostMonitor() = default;
 
 int HostMonitor::run(const QStringList& names)
 {
@@ -113,12 +89,11 @@ bool HostMonitor::selectPreferences(const QStringList& names)
 
 void HostMonitor::quitOnTermination()
 {
-#if !defined(Q_OS_WIN)
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0)
-        return;
-    m_termination = new QSocketNotifier(terminationPipe[1], QSocketNotifier::Read, this);
-    connect(m_termination, &QSocketNotifier::activated, QCoreApplication::instance(), &QCoreApplication::quit);
-    std::signal(SIGINT, noteTermination);
-    std::signal(SIGTERM, noteTermination);
-#endif
+    m_termination = std::make_unique<os::TerminationWatch>();
+    auto* look = new QTimer(this);
+    connect(look, &QTimer::timeout, this, [this] {
+        if (m_termination->requested())
+            QCoreApplication::quit();
+    });
+    look->start(kTerminationLookMs);
 }

@@ -4,12 +4,18 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class PreferenceCatalogue;
-class QSocketNotifier;
+
+namespace os {
+class TerminationWatch;
+}
 
 // pluginhost monitor: prints one JSON line, {"name": ..., "value": ...}, for each
 // change signal of the named preferences (all that have one when none is named),
-// whether the change was made here or by another process, until SIGINT or SIGTERM.
+// whether the change was made here or by another process, until SIGINT or SIGTERM
+// (Ctrl+C, Ctrl+Break or closing the console on Windows).
 class HostMonitor : public QObject
 {
     Q_OBJECT
@@ -38,5 +44,5 @@ private:
     QObject& m_settings;
     PreferenceCatalogue* m_catalogue;
     QVector<Watched> m_watched;
-    QSocketNotifier* m_termination = nullptr;
+    std::unique_ptr<os::TerminationWatch> m_termination;
 };

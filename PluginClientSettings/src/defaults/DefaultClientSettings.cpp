@@ -3,6 +3,7 @@
 #include "ClientSettingsConstants.h"
 #include "defaults/QtTableRange.h"
 #include "defaults/InstallerRegistry.h"
+#include "os/Platform.h"
 #include "store/IniFormat.h"
 #include "trace/TraceLog.h"
 #include "store/VariantConversion.h"
@@ -252,17 +253,13 @@ QString DefaultClientSettings::getDefaultExportPath() const
 
 QString DefaultClientSettings::getPublicDocumentPathForAllUsers()
 {
-#if defined(Q_OS_WIN)
-    return getPublicDocumentPathForAllUsersWindows();
-#else
-    // Without the Windows variables a root-level /Documents would be useless here;
+    // Elsewhere, without the Windows variables a root-level /Documents would be useless;
     // the user's own documents folder stands in for the public one.
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.value(QStringLiteral("PUBLIC")).isEmpty() ||
+    if (os::kWindows || !environment.value(QStringLiteral("PUBLIC")).isEmpty() ||
         !environment.value(QStringLiteral("ALLUSERSPROFILE")).isEmpty())
         return getPublicDocumentPathForAllUsersWindows();
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-#endif
 }
 
 QString DefaultClientSettings::getPublicDocumentPathForAllUsersWindows()

@@ -2,90 +2,73 @@
 
 #include "ZervLogUtl.h"
 
+#include "os/Library.h"
+
 #include <cstdarg>
 #include <string>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace {
 
 constexpr int kRegisterNumber = 19;
 constexpr char kModuleName[] = "ClientSettings";
+constexpr char kLibraryBaseName[] = "ZervLogUtl";
+constexpr char kEntryPoint[] = "LogTrace_GetGlobalObject";
+
+// What the plug-in holds of the library. Plain data, set up before any code runs and never destroyed, so that a
+// trace from a destructor that runs after the library is gone (the framework may delete the root object in its
+// own clean-up at exit) reads a null object rather than the library's freed memory.
+struct TraceBinding
+{
+    const ZervLogObject* object = nullptr;
+    int moduleId = 0;
+
+    int levelCode(int level) const { return (moduleId << 8) | level; }
+};
+
+TraceBinding g_binding;
 
 // Loaded with the plug-in, freed when it unloads; the log object itself belongs to the library.
 class TraceLibrary
 {
 public:
     TraceLibrary()
+        : m_library(open())
     {
-        m_handle = open();
-        if (!m_handle)
-            return;
-        const auto getGlobalObject = reinterpret_cast<LogTraceGetGlobalObjectFn>(symbol("LogTrace_GetGlobalObject"));
+        const auto getGlobalObject = reinterpret_cast<LogTraceGetGlobalObjectFn>(m_library.entryPoint(kEntryPoint));
         if (!getGlobalObject)
             return;
         ZervLogObject* object = nullptr;
         getGlobalObject(0, &object);
         if (object && object->registerModule)
-            object->registerModule(object->context, kRegisterNumber, kModuleName, &m_moduleId);
-        m_object = object;
+            object->registerModule(object->context, kRegisterNumber, kModuleName, &g_binding.moduleId);
+        g_binding.object = object;
     }
 
-    ~TraceLibrary()
-    {
-        if (!m_handle)
-            return;
-#if defined(_WIN32)
-        FreeLibrary(static_cast<HMODULE>(m_handle));
-#else
-        dlclose(m_handle);
-#endif
-    }
+    // Forgets the log object before the library that holds it is unloaded.
+    ~TraceLibrary() { g_binding.object = nullptr; }
 
     TraceLibrary(const TraceLibrary&) = delete;
     TraceLibrary& operator=(const TraceLibrary&) = delete;
 
-    const ZervLogObject* object() const { return m_object; }
-    int levelCode(int level) const { return (m_moduleId << 8) | level; }
-
 private:
-    static void* open()
+    // Beside this module first, then in the lib folder beside a program's bin folder: the layout of both the build
+    // and the install tree. The plain name last, for a library where the system looks; loading by name alone would
+    // not see our run path when a sanitizer intercepts it.
+    static os::Library open()
     {
-#if defined(_WIN32)
-        return LoadLibraryA("ZervLogUtl.dll");
-#else
-        // Beside this module first, then in the lib folder beside a program's bin folder: the
-        // layout of both the build and the install tree. The plain name last, for a system-wide
-        // library; dlopen alone would not see our run path when a sanitizer intercepts it.
-        Dl_info self{};
-        if (dladdr(reinterpret_cast<void*>(&TraceLog::accepts), &self) && self.dli_fname) {
-            const std::string path(self.dli_fname);
-            const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-            for (const char* relative : {"libZervLogUtl.so", "../lib/libZervLogUtl.so"}) {
-                if (void* handle = dlopen((folder + relative).c_str(), RTLD_NOW | RTLD_LOCAL))
-                    return handle;
+        const std::string fileName = os::Library::fileNameFor(kLibraryBaseName);
+        const std::string folder = os::Library::folderHolding(reinterpret_cast<const void*>(&TraceLog::accepts));
+        if (!folder.empty()) {
+            for (const std::string& path : {folder + fileName, folder + "../lib/" + fileName}) {
+                os::Library beside(path);
+                if (beside.isLoaded())
+                    return beside;
             }
         }
-        return dlopen("libZervLogUtl.so", RTLD_NOW | RTLD_LOCAL);
-#endif
+        return os::Library(fileName);
     }
 
-    void* symbol(const char* name) const
-    {
-#if defined(_WIN32)
-        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name));
-#else
-        return dlsym(m_handle, name);
-#endif
-    }
-
-    void* m_handle = nullptr;
-    ZervLogObject* m_object = nullptr;
-    int m_moduleId = 0;
+    os::Library m_library;
 };
 
 const TraceLibrary g_traceLibrary;
@@ -94,15 +77,15 @@ const TraceLibrary g_traceLibrary;
 
 bool TraceLog::accepts(Level level, TraceLocation where)
 {
-    const ZervLogObject* object = g_traceLibrary.object();
+    const ZervLogObject* object = g_binding.object;
     if (!object || !object->context || !object->filter)
         return false;
-    return object->filter(object->context, g_traceLibrary.levelCode(level), 0, where.file, where.line) == 0;
+    return object->filter(object->context, g_binding.levelCode(level), 0, where.file, where.line) == 0;
 }
 
 void TraceLog::writeAccepted(const char* format, ...)
 {
-    const ZervLogObject* object = g_traceLibrary.object();
+    const ZervLogObject* object = g_binding.object;
     if (!object || !object->context || !object->write)
         return;
     va_list args;
