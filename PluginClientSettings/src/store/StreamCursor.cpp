@@ -10,15 +10,13 @@ constexpr quint32 kNullLength = 0xFFFFFFFF;
 
 StreamCursor::StatusScope::StatusScope(StreamCursor& cursor)
     : m_cursor(cursor)
-    , m_earlier(cursor.m_status)
+    , m_earlier(cursor.enterContainer())
 {
-    m_cursor.m_status = Status::Ok;
 }
 
 StreamCursor::StatusScope::~StatusScope()
 {
-    if (m_earlier != Status::Ok)
-        m_cursor.m_status = m_earlier;
+    m_cursor.leaveContainer(m_earlier);
 }
 
 StreamCursor::StreamCursor(const QByteArray& bytes)
@@ -81,6 +79,19 @@ int StreamCursor::byteArray()
     if (length != kNullLength)
         skip(length);
     return start;
+}
+
+StreamCursor::Status StreamCursor::enterContainer()
+{
+    const Status earlier = m_status;
+    m_status = Status::Ok;
+    return earlier;
+}
+
+void StreamCursor::leaveContainer(Status earlier)
+{
+    if (earlier != Status::Ok)
+        m_status = earlier;
 }
 
 void StreamCursor::fail(Status status)

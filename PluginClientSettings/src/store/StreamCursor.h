@@ -37,6 +37,11 @@ public:
     int string();
     int byteArray();
 
+    // What a container read does first: clears the status, returning the earlier one.
+    Status enterContainer();
+    // And last: an earlier error comes back.
+    void leaveContainer(Status earlier);
+
     bool ok() const { return m_status == Status::Ok; }
     bool atEnd() const { return m_position >= m_bytes.size(); }
     int position() const { return m_position; }

@@ -122,7 +122,8 @@ VariantStreamWalk::VariantStreamWalk(const QByteArray& stream, qint64 stackBudge
 
 VariantStreamWalk::Verdict VariantStreamWalk::variantOfQt4()
 {
-    variant();
+    if (variant())
+        walkOpenEntries();
     return m_verdict;
 }
 
@@ -244,12 +245,12 @@ bool VariantStreamWalk::payload(int type)
     case QMetaType::QByteArrayList:
         return lengthPrefixedList(&StreamCursor::byteArray);
     case QMetaType::QVariantList:
-        return variantEntries(Key::None, kContainerLevelCost);
+        return openEntries(Key::None, kContainerLevelCost);
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
-        return variantEntries(Key::String, kContainerLevelCost);
+        return openEntries(Key::String, kContainerLevelCost);
     case QMetaType::QVariant:
-        return nestedVariant();
+        return openEntries(Key::Single, kContainerLevelCost);
     case QMetaType::QJsonValue:
         return jsonValue();
     case QMetaType::QJsonObject:
@@ -331,49 +332,56 @@ bool VariantStreamWalk::guiType(int type)
     }
 }
 
-bool VariantStreamWalk::enter(qint64 stackCost)
+bool VariantStreamWalk::fitsStack(qint64 stackCost)
 {
-    m_stackUsed += stackCost;
-    if (m_stackUsed <= m_stackBudget)
-        return true;
-    m_stackUsed -= stackCost;
-    return refuse(Verdict::Foreign);
+    return m_stackUsed + stackCost <= m_stackBudget || refuse(Verdict::Foreign);
 }
 
-void VariantStreamWalk::leave(qint64 stackCost)
+// Values inside values are walked from a list of open containers on the heap, not by recursion:
+// the walk itself must not need the stack it is measuring.
+bool VariantStreamWalk::openEntries(Key key, qint64 stackCost)
 {
-    m_stackUsed -= stackCost;
-}
-
-// Lists, maps and a text format's properties: a count, then values, each after its key if any.
-bool VariantStreamWalk::variantEntries(Key key, qint64 stackCost)
-{
-    if (!enter(stackCost))
+    if (!fitsStack(stackCost))
         return false;
-    StreamCursor::StatusScope scope(m_cursor);
-    const quint32 count = m_cursor.u32();
-    // Maps insert entry by entry, but a count its bytes cannot back was not written by Qt either.
-    if (!m_cursor.canReserve(count, key == Key::None ? kVariantSize : kKeyedEntrySize))
-        return refuse(Verdict::Damaged);
-    for (quint32 i = 0; i < count && m_cursor.ok(); ++i) {
-        if (key == Key::String)
-            m_cursor.string();
-        else if (key == Key::Number)
-            fixed(4);
-        if (!variant())
-            return false;
+    quint32 count = 1;
+    StreamCursor::Status earlier = StreamCursor::Status::Ok;
+    if (key != Key::Single) {
+        earlier = m_cursor.enterContainer();
+        count = m_cursor.u32();
+        // Maps insert entry by entry, but a count its bytes cannot back was not written by Qt either.
+        if (!m_cursor.canReserve(count, key == Key::None ? kVariantSize : kKeyedEntrySize))
+            return refuse(Verdict::Damaged);
     }
-    leave(stackCost);
+    m_stackUsed += stackCost;
+    m_open.push_back(OpenEntries{key, count, stackCost, earlier});
     return true;
 }
 
-bool VariantStreamWalk::nestedVariant()
+void VariantStreamWalk::walkOpenEntries()
 {
-    if (!enter(kContainerLevelCost))
-        return false;
-    const bool goOn = variant();
-    leave(kContainerLevelCost);
-    return goOn;
+    while (!m_open.empty()) {
+        OpenEntries& entries = m_open.back();
+        // A container stops at its first element Qt could not read; a variant in a variant is read regardless.
+        if (entries.left == 0 || (entries.key != Key::Single && !m_cursor.ok())) {
+            closeEntries();
+            continue;
+        }
+        --entries.left;
+        if (entries.key == Key::String)
+            m_cursor.string();
+        else if (entries.key == Key::Number)
+            fixed(4);
+        if (!variant())
+            return;
+    }
+}
+
+void VariantStreamWalk::closeEntries()
+{
+    const OpenEntries& entries = m_open.back();
+    m_cursor.leaveContainer(entries.earlier);
+    m_stackUsed -= entries.stackCost;
+    m_open.pop_back();
 }
 
 // A list of strings or of byte arrays: Qt reserves for the count, then reads lengths and bytes.
@@ -454,10 +462,7 @@ bool VariantStreamWalk::jsonDocument()
     // JSON text, parsed by Qt with its own nesting limit and in memory proportional to it.
     const int start = m_cursor.byteArray();
     const int depth = jsonDepth(m_cursor.bytes().mid(start, m_cursor.position() - start));
-    if (!enter(depth * kDocumentLevelCost))
-        return false;
-    leave(depth * kDocumentLevelCost);
-    return true;
+    return fitsStack(depth * kDocumentLevelCost);
 }
 
 bool VariantStreamWalk::cbor()
@@ -466,10 +471,7 @@ bool VariantStreamWalk::cbor()
     int depth = 0;
     if (!CborCheck::isBacked(m_cursor.bytes().constData() + start, m_cursor.position() - start, &depth))
         return refuse(Verdict::Damaged);
-    if (!enter(depth * kDocumentLevelCost))
-        return false;
-    leave(depth * kDocumentLevelCost);
-    return true;
+    return fitsStack(depth * kDocumentLevelCost);
 }
 
 bool VariantStreamWalk::sizePolicy()
@@ -619,7 +621,7 @@ bool VariantStreamWalk::region()
 bool VariantStreamWalk::textFormat()
 {
     fixed(4); // format type
-    return variantEntries(Key::Number, kTextFormatLevelCost);
+    return openEntries(Key::Number, kTextFormatLevelCost);
 }
 
 bool VariantStreamWalk::keySequence()

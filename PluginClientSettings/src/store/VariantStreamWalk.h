@@ -3,6 +3,8 @@
 #include "store/StreamCursor.h"
 #include "store/VariantStreamCheck.h"
 
+#include <vector>
+
 // Follows one serialised QVariant the way QVariant's operator>> reads it, type by type,
 // without building it: the same bytes, the same stops on errors, and for every count
 // Qt trusts, whether the bytes behind it are there. Nesting is charged against the
@@ -24,12 +26,13 @@ private:
     bool variant();
     bool payload(int type);
     bool guiPayload(int type);
-    bool enter(qint64 stackCost);
-    void leave(qint64 stackCost);
+    bool fitsStack(qint64 stackCost);
 
-    enum class Key { None, String, Number };
-    bool variantEntries(Key key, qint64 stackCost);
-    bool nestedVariant();
+    // What precedes each value of a container: nothing, a string or a number; or a single variant.
+    enum class Key { None, String, Number, Single };
+    bool openEntries(Key key, qint64 stackCost);
+    void walkOpenEntries();
+    void closeEntries();
     bool lengthPrefixedList(int (StreamCursor::*entry)());
     bool bitArray();
     bool easingCurve();
@@ -60,8 +63,17 @@ private:
     bool refuse(Verdict verdict);
     bool needsGuiApplication();
 
+    struct OpenEntries
+    {
+        Key key;
+        quint32 left;
+        qint64 stackCost;
+        StreamCursor::Status earlier;
+    };
+
     StreamCursor m_cursor;
     qint64 m_stackBudget;
     qint64 m_stackUsed = 0;
     Verdict m_verdict = Verdict::Loadable;
+    std::vector<OpenEntries> m_open;
 };
