@@ -1,4 +1,5 @@
 #include "store/VariantStreamCheck.h"
+#include "StoredValueUse.h"
 
 #include <QBitArray>
 #include <QBuffer>
@@ -127,17 +128,22 @@ QByteArray imagePayload(const QImage& image)
 
 // The pixmap kinds in the bytes Qt writes for them, made without a QPixmap: their
 // layout is that of an image.
+// QColor's layout: spec, alpha, red, green, blue, padding.
+QByteArray opaqueRed()
+{
+    return fields(qint8(QColor::Rgb), quint16(0xFFFF), quint16(0xFFFF), quint16(0), quint16(0), quint16(0));
+}
+
 QMap<QString, QByteArray> pixmapKindStreams()
 {
     const QByteArray image = imagePayload(smallImage());
-    const QByteArray opaqueRed = fields(qint8(QColor::Rgb), quint16(0xFFFF), quint16(0xFFFF), quint16(0), quint16(0), quint16(0));
     return {
         {"pixmap", fields(quint32(QMetaType::QPixmap)) + image + ')'},
         {"bitmap", fields(quint32(QMetaType::QBitmap)) + image + ')'},
         {"icon", fields(quint32(QMetaType::QIcon)) + image + ')'},
         {"cursor", fields(quint32(QMetaType::QCursor), qint16(Qt::WaitCursor)) + ')'},
         {"bitmap cursor", fields(quint32(QMetaType::QCursor), qint16(Qt::BitmapCursor), quint8(1)) + image + fields(QPoint(2, 1)) + ')'},
-        {"texture brush", fields(quint32(QMetaType::QBrush), quint8(Qt::TexturePattern)) + opaqueRed + image + ')'},
+        {"texture brush", fields(quint32(QMetaType::QBrush), quint8(Qt::TexturePattern)) + opaqueRed() + image + ')'},
     };
 }
 
@@ -295,23 +301,6 @@ void dropMessage(QtMsgType, const QMessageLogContext&, const QString&)
 {
 }
 
-// Reads as QSettings does, then copies, compares, writes back and destroys: what the store does with a value.
-void useAsTheStoreDoes(const QByteArray& stream, QDataStream::Version version)
-{
-    QDataStream reader(stream);
-    reader.setVersion(version);
-    QVariant value;
-    reader >> value;
-    const QVariant copy = value;
-    QVERIFY(copy.userType() == value.userType());
-    const bool same = copy == value;
-    Q_UNUSED(same);
-    QByteArray written;
-    QDataStream writer(&written, QIODevice::WriteOnly);
-    writer.setVersion(version);
-    writer << copy;
-}
-
 QByteArray pngWithSize(quint32 width, quint32 height)
 {
     QByteArray png;
@@ -362,7 +351,7 @@ void TestVariantStreamCheck::everyKindQtWritesIsLoadable()
     for (const QVariant& written : {value, QVariant(inLists), QVariant(inMaps)}) {
         const QByteArray stream = streamed(written);
         QCOMPARE(VariantStreamCheck::checkVariant(stream), Verdict::Loadable);
-        useAsTheStoreDoes(stream, QDataStream::Qt_4_0);
+        QVERIFY(useAsTheStoreDoes(stream, QDataStream::Qt_4_0));
     }
     // The check finds where the value ends: a forged count right after it is seen.
     QByteArray followed = streamed(QVariantList{value, QVariantList{}});
@@ -383,7 +372,7 @@ void TestVariantStreamCheck::pixmapKindsNeedAGuiApplication()
     QFETCH(QByteArray, stream);
 #if defined(WITH_GUI_APPLICATION)
     QCOMPARE(VariantStreamCheck::checkVariant(stream), Verdict::Loadable);
-    useAsTheStoreDoes(stream, QDataStream::Qt_4_0);
+    QVERIFY(useAsTheStoreDoes(stream, QDataStream::Qt_4_0));
 #else
     QCOMPARE(VariantStreamCheck::checkVariant(stream), Verdict::Foreign);
 #endif
@@ -399,6 +388,13 @@ void TestVariantStreamCheck::kindsThisProcessCannotCheckAreForeign_data()
     QTest::newRow("image that is not a PNG") << fields(kQt4ImageType, quint32(1)) + QByteArray("GIF89a\x01\x00\x01\x00", 10) + ')';
     QTest::newRow("region from an ellipse")
         << fields(quint32(QMetaType::QRegion), fields(qint32(2), QRect(0, 0, 100000, 100000))) + ')';
+    // Qt goes on reading counts from wherever a PNG that fails half-way leaves it.
+    const QByteArray image = imagePayload(smallImage());
+    constexpr quint32 kQt4PenType = QMetaType::QPen + 1;
+    QTest::newRow("textured pen")
+        << fields(kQt4PenType, quint8(Qt::SolidLine), 1.0, quint8(Qt::TexturePattern)) + opaqueRed() + image + fields(2.0, quint32(0)) + ')';
+    QTest::newRow("bitmap and mask cursor")
+        << fields(quint32(QMetaType::QCursor), qint16(Qt::BitmapCursor), quint8(0)) + image + image + fields(QPoint(1, 1)) + ')';
     QTest::newRow("nesting deeper than the stack") << nestedListStream(200000);
     QTest::newRow("variants in variants deeper than the stack")
         << QByteArray(200000 * 4, '\0').replace(QByteArray(4, '\0'), fields(quint32(QMetaType::QVariant + 97))) + ')';
@@ -476,7 +472,15 @@ void TestVariantStreamCheck::dateTimesReadAsQtWritesThem()
     QFETCH(Verdict, verdict);
     const QByteArray stream = streamed(value, QDataStream::Qt_5_6);
     QCOMPARE(VariantStreamCheck::checkDateTime(stream), verdict);
-    useAsTheStoreDoes(stream, QDataStream::Qt_5_6);
+    QVERIFY(useAsTheStoreDoes(stream, QDataStream::Qt_5_6));
+    // Specs Qt does not write: harmless, unless their low bits say "zone" without one.
+    constexpr int kSpecOffset = 4 + 1 + 8 + 4;
+    QByteArray strangeSpec = stream;
+    strangeSpec[kSpecOffset] = 4;
+    QCOMPARE(VariantStreamCheck::checkDateTime(strangeSpec), Verdict::Loadable);
+    QVERIFY(useAsTheStoreDoes(strangeSpec, QDataStream::Qt_5_6));
+    strangeSpec[kSpecOffset] = static_cast<char>(0xFF);
+    QCOMPARE(VariantStreamCheck::checkDateTime(strangeSpec), Verdict::Damaged);
     // A zone this system does not know reads as a null zone, which Qt dereferences writing it back.
     QByteArray unknownZone = stream;
     const QByteArray known = fields(QString(kKnownZone));
@@ -500,7 +504,7 @@ void TestVariantStreamCheck::everyPrefixAndByteChangeJudgedLoadableDecodes()
         for (int size = 0; size < stream.size(); ++size) {
             const QByteArray prefix = stream.left(size);
             if (VariantStreamCheck::checkVariant(prefix) == Verdict::Loadable) {
-                useAsTheStoreDoes(prefix, QDataStream::Qt_4_0);
+                QVERIFY(useAsTheStoreDoes(prefix, QDataStream::Qt_4_0));
                 ++decoded;
             }
         }
@@ -509,7 +513,7 @@ void TestVariantStreamCheck::everyPrefixAndByteChangeJudgedLoadableDecodes()
                 QByteArray changed = stream;
                 changed[at] = static_cast<char>(change == 0x01 || change == 0x80 ? stream.at(at) ^ change : change);
                 if (VariantStreamCheck::checkVariant(changed) == Verdict::Loadable) {
-                    useAsTheStoreDoes(changed, QDataStream::Qt_4_0);
+                    QVERIFY(useAsTheStoreDoes(changed, QDataStream::Qt_4_0));
                     ++decoded;
                 }
             }
@@ -535,7 +539,7 @@ void TestVariantStreamCheck::nestingFollowsTheStackLeft()
     QFETCH(Verdict, verdict);
     QCOMPARE(VariantStreamCheck::checkVariant(stream), verdict);
     if (verdict == Verdict::Loadable)
-        useAsTheStoreDoes(stream, QDataStream::Qt_4_0);
+        QVERIFY(useAsTheStoreDoes(stream, QDataStream::Qt_4_0));
 }
 
 void TestVariantStreamCheck::nestingOnASmallerThreadStack()

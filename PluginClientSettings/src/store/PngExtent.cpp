@@ -39,6 +39,8 @@ bool declaresTooLarge(const char* header, qint64 compressedSize)
 {
     const qint64 width = qFromBigEndian<quint32>(header);
     const qint64 height = qFromBigEndian<quint32>(header + 4);
+    if (width > kLargestImage || height > kLargestImage)
+        return true;
     const qint64 imageSize = width * height * kLargestPixelSize;
     return imageSize > kLargestImage || imageSize > kInflateFactor * kLargestPixelSize * compressedSize + kSmallImageAllowance;
 }

@@ -34,7 +34,6 @@ constexpr int kGradientStopSize = 8 + 11;
 constexpr int kDoubleSize = 8;
 constexpr int kPointSize = 8;
 constexpr int kPointFSize = 16;
-constexpr int kColorSize = 1 + 5 * 2;
 
 constexpr int kLastColorSpec = 5; // QColor::ExtendedRgb
 constexpr int kLastCaseSensitivity = Qt::CaseSensitive;
@@ -58,6 +57,7 @@ constexpr quint8 kJsonUndefined = 0x80;
 
 constexpr qint8 kTimeSpecOffsetFromUtc = Qt::OffsetFromUTC;
 constexpr qint8 kTimeSpecTimeZone = Qt::TimeZone;
+constexpr qint8 kTimeSpecBits = 3;
 const char kCustomZoneMarker[] = "OffsetFromUtc";
 
 // Maps a Qt 4 stream's type number to Qt 5's, as QVariant::load does for Qt_4_0 streams.
@@ -72,14 +72,6 @@ quint32 qt5Type(quint32 type)
     if (type > kQt4SizePolicy && type <= kQt4LastShiftedGuiType)
         return type - 1;
     return type;
-}
-
-QString utf16String(const QByteArray& bytes, int start, int end)
-{
-    QString text;
-    for (int i = start; i + 1 < end; i += 2)
-        text.append(QChar(static_cast<ushort>((static_cast<uchar>(bytes.at(i)) << 8) | static_cast<uchar>(bytes.at(i + 1)))));
-    return text;
 }
 
 // The deepest nesting of arrays and objects in JSON text, strings skipped.
@@ -136,6 +128,10 @@ VariantStreamWalk::Verdict VariantStreamWalk::dateTimeOfQt56()
         return m_cursor.ok() ? Verdict::Foreign : Verdict::Loadable;
     fixed(8 + 4); // day number, milliseconds
     const qint8 spec = static_cast<qint8>(m_cursor.u8());
+    // Qt keeps what it does not know of the spec; one whose low bits say "zone" gets no zone,
+    // and writing it back crashes.
+    if (spec != kTimeSpecTimeZone && (spec & kTimeSpecBits) == kTimeSpecTimeZone)
+        return Verdict::Damaged;
     if (spec == kTimeSpecOffsetFromUtc)
         fixed(4);
     else if (spec == kTimeSpecTimeZone)
@@ -145,22 +141,35 @@ VariantStreamWalk::Verdict VariantStreamWalk::dateTimeOfQt56()
 
 bool VariantStreamWalk::dateTimeZone()
 {
-    const int start = m_cursor.string();
-    const QString zone = utf16String(m_cursor.bytes(), start, m_cursor.position());
-    if (zone == QLatin1String(kCustomZoneMarker)) {
-        // The zone's id, offset, name, abbreviation, country and comment; Qt makes a custom zone of them.
-        m_cursor.string();
-        fixed(4);
-        m_cursor.string();
-        m_cursor.string();
-        fixed(4);
-        m_cursor.string();
-        return true;
+    QString id = qtString();
+    QTimeZone zone(id.toUtf8());
+    if (id == QLatin1String(kCustomZoneMarker)) {
+        // The zone's id, offset, name, abbreviation, country and comment: a system zone by that id if
+        // there is one, else a custom zone made of them.
+        id = qtString();
+        const qint32 offset = static_cast<qint32>(m_cursor.u32());
+        const QString name = qtString();
+        const QString abbreviation = qtString();
+        const auto country = static_cast<QLocale::Country>(m_cursor.u32());
+        const QString comment = qtString();
+        zone = QTimeZone(id.toUtf8());
+        if (!zone.isValid())
+            zone = QTimeZone(id.toUtf8(), offset, name, abbreviation, country, comment);
     }
-    // A date-time in a zone this system does not know crashes Qt when it is written back.
-    if (m_cursor.ok() && !QTimeZone::isTimeZoneIdAvailable(zone.toUtf8()))
+    // A date-time whose zone Qt could not make reads as a null zone, which Qt dereferences writing it back.
+    if (m_cursor.ok() && !zone.isValid())
         return refuse(Verdict::Damaged);
     return true;
+}
+
+QString VariantStreamWalk::qtString()
+{
+    const int start = m_cursor.string();
+    const QByteArray& bytes = m_cursor.bytes();
+    QString text;
+    for (int i = start; i + 1 < m_cursor.position(); i += 2)
+        text.append(QChar(static_cast<ushort>((static_cast<uchar>(bytes.at(i)) << 8) | static_cast<uchar>(bytes.at(i + 1)))));
+    return text;
 }
 
 bool VariantStreamWalk::variant()
@@ -287,7 +296,7 @@ bool VariantStreamWalk::guiType(int type)
     case QMetaType::QIcon:
         return pixmap();
     case QMetaType::QBrush:
-        return brush();
+        return brush(Position::Last);
     case QMetaType::QColor:
         return color();
     case QMetaType::QPalette:
@@ -501,11 +510,15 @@ bool VariantStreamWalk::color()
     return true;
 }
 
-bool VariantStreamWalk::brush()
+bool VariantStreamWalk::brush(Position position)
 {
     const quint8 style = m_cursor.u8();
     if (!color())
         return false;
+    // Where a PNG that fails half-way leaves Qt cannot be told, and a pen or palette goes on
+    // reading counts from there.
+    if (style == kTexturePattern && position == Position::FollowedByCounts)
+        return refuse(Verdict::Foreign);
     if (style == kTexturePattern)
         return pixmap();
     if (style >= kLinearGradientPattern && style <= kConicalGradientPattern)
@@ -537,7 +550,7 @@ bool VariantStreamWalk::gradient()
 bool VariantStreamWalk::palette()
 {
     for (int i = 0; i < kPaletteBrushes; ++i) {
-        if (!brush())
+        if (!brush(Position::FollowedByCounts))
             return false;
     }
     return true;
@@ -547,7 +560,7 @@ bool VariantStreamWalk::pen()
 {
     // Style, width, brush, miter limit, dash pattern.
     fixed(1 + kDoubleSize);
-    if (!brush())
+    if (!brush(Position::FollowedByCounts))
         return false;
     fixed(kDoubleSize);
     StreamCursor::StatusScope scope(m_cursor);
@@ -598,10 +611,11 @@ bool VariantStreamWalk::cursor()
     const qint16 shape = static_cast<qint16>(m_cursor.u16());
     if (shape != kBitmapCursor)
         return true;
-    const bool colourPixmap = m_cursor.u8() != 0;
-    if (!image() || (!colourPixmap && !image()))
-        return false;
-    return fixed(kPointSize);
+    // A pixmap and its hot spot; or a bitmap and its mask, which Qt reads from wherever a
+    // failing bitmap left it, guessing its format from the bytes there.
+    if (m_cursor.u8() == 0)
+        return refuse(Verdict::Foreign);
+    return image() && fixed(kPointSize);
 }
 
 bool VariantStreamWalk::region()

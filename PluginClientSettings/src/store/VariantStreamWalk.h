@@ -41,10 +41,13 @@ private:
     bool jsonDocument();
     bool cbor();
     bool dateTimeZone();
+    QString qtString();
 
     bool font();
     bool color();
-    bool brush();
+    // Whether more of the value follows a brush that Qt reads trusting its counts.
+    enum class Position { Last, FollowedByCounts };
+    bool brush(Position position);
     bool gradient();
     bool palette();
     bool pen();
