@@ -150,11 +150,11 @@ bool VariantStreamWalk::dateTimeZone()
         const qint32 offset = static_cast<qint32>(m_cursor.u32());
         const QString name = qtString();
         const QString abbreviation = qtString();
-        const auto country = static_cast<QLocale::Country>(m_cursor.u32());
+        m_cursor.u32(); // country: whether the zone is valid does not depend on it
         const QString comment = qtString();
         zone = QTimeZone(id.toUtf8());
         if (!zone.isValid())
-            zone = QTimeZone(id.toUtf8(), offset, name, abbreviation, country, comment);
+            zone = QTimeZone(id.toUtf8(), offset, name, abbreviation, QLocale::AnyCountry, comment);
     }
     // A date-time whose zone Qt could not make reads as a null zone, which Qt dereferences writing it back.
     if (m_cursor.ok() && !zone.isValid())
