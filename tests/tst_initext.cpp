@@ -404,7 +404,8 @@ void TestIniText::serialisedValuesPassTheCheck_data()
     const QByteArray hugeList("@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)");
     QTest::newRow("variant") << QByteArray("v=") + hugeList + "\nok=1\n" << QStringList{QStringLiteral("v")};
     QTest::newRow("list element") << QByteArray("l=a, ") + hugeList + "\n" << QStringList{QStringLiteral("l")};
-    QTest::newRow("date-time") << QByteArray("[s]\nd=@DateTime(\\0)\n") << QStringList{QStringLiteral("s/d")};
+    QTest::newRow("date-time form holding a list") << QByteArray("[s]\nd=@DateTime(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)\n")
+                                                   << QStringList{QStringLiteral("s/d")};
     QTest::newRow("later line wins") << QByteArray("v=") + hugeList + "\nv=2\n" << QStringList();
 }
 
