@@ -41,6 +41,7 @@ private slots:
     void kindsThisProcessCannotCheckAreForeign();
     void countsBeyondTheDataAreDamaged_data();
     void countsBeyondTheDataAreDamaged();
+    void dateTimeFormHoldingAnotherTypeIsDamaged();
     void dateTimesReadAsQtWritesThem_data();
     void dateTimesReadAsQtWritesThem();
     void everyPrefixAndByteChangeJudgedLoadableDecodes();
@@ -398,15 +399,12 @@ void TestVariantStreamCheck::kindsThisProcessCannotCheckAreForeign_data()
     QTest::newRow("nesting deeper than the stack") << nestedListStream(200000);
     QTest::newRow("variants in variants deeper than the stack")
         << QByteArray(200000 * 4, '\0').replace(QByteArray(4, '\0'), fields(quint32(QMetaType::QVariant + 97))) + ')';
-    QTest::newRow("date-time form holding a list") << streamed(QVariantList{1}, QDataStream::Qt_5_6);
 }
 
 void TestVariantStreamCheck::kindsThisProcessCannotCheckAreForeign()
 {
     QFETCH(QByteArray, stream);
-    const bool dateTimeForm = QTest::currentDataTag() == QLatin1String("date-time form holding a list");
-    QCOMPARE(dateTimeForm ? VariantStreamCheck::checkDateTime(stream) : VariantStreamCheck::checkVariant(stream),
-             Verdict::Foreign);
+    QCOMPARE(VariantStreamCheck::checkVariant(stream), Verdict::Foreign);
 }
 
 void TestVariantStreamCheck::countsBeyondTheDataAreDamaged_data()
@@ -448,6 +446,12 @@ void TestVariantStreamCheck::countsBeyondTheDataAreDamaged()
 {
     QFETCH(QByteArray, stream);
     QCOMPARE(VariantStreamCheck::checkVariant(stream), Verdict::Damaged);
+}
+
+void TestVariantStreamCheck::dateTimeFormHoldingAnotherTypeIsDamaged()
+{
+    // Qt writes only date-times in this form, and decodes whatever type it finds there at that version.
+    QCOMPARE(VariantStreamCheck::checkDateTime(streamed(QVariantList{1}, QDataStream::Qt_5_6)), Verdict::Damaged);
 }
 
 void TestVariantStreamCheck::dateTimesReadAsQtWritesThem_data()
