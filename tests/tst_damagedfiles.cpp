@@ -29,6 +29,7 @@ private slots:
     void hostileFilesLetTheHostStart_data();
     void hostileFilesLetTheHostStart();
     void byteOrderMarkKeepsTheFirstKeyAndTheText();
+    void keyTwiceInASectionKeepsItsLastValue();
     void largeFilesAreKeptWhole_data();
     void largeFilesAreKeptWhole();
     void everyFileQtReadsIsListed_data();
@@ -683,6 +684,21 @@ void TestDamagedFiles::byteOrderMarkKeepsTheFirstKeyAndTheText()
     QVERIFY2(written.contains("User=J\\xfcrgen\n"), written.constData());
     QCOMPARE(environment.storedValue("showCamName").toString(), QString("false"));
     QCOMPARE(environment.storedValue("LastLogin/User").toString(), user);
+}
+
+void TestDamagedFiles::keyTwiceInASectionKeepsItsLastValue()
+{
+    TestEnvironment environment;
+    environment.writeSettingsFile("[Talk]\nMicVolume=10\nMicMute=true\nMicVolume=20\n");
+    {
+        Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+        QCOMPARE(store.value("Talk/MicVolume").toInt(), 20);
+        store.setValue("Sound/ViewCellOutputVolume", 5);
+        store.sync();
+    }
+    // Qt's last line counts, before and after a write: the stale earlier value never comes back.
+    QCOMPARE(environment.storedValue("Talk/MicVolume").toInt(), 20);
+    QCOMPARE(environment.storedValue("Talk/MicMute").toString(), QString("true"));
 }
 
 QTEST_GUILESS_MAIN(TestDamagedFiles)
