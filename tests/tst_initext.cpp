@@ -39,6 +39,8 @@ class TestIniText : public QObject
 private slots:
     void writesWhatQtWrites();
     void writesWindowsLineEnds();
+    void rectanglesAtTheEdgesOfIntReadBackAsWritten_data();
+    void rectanglesAtTheEdgesOfIntReadBackAsWritten();
     void readsWhatQtReads();
     void readsAByteOrderMarkedFileAsUtf8();
     void serialisedValuesPassTheCheck_data();
@@ -353,6 +355,22 @@ void TestIniText::writesWindowsLineEnds()
 {
     const QSettings::SettingsMap map{{QStringLiteral("a"), 1}, {QStringLiteral("s/b"), QStringLiteral("x")}};
     QCOMPARE(IniText::write(map, "\r\n"), QByteArray("[General]\r\na=1\r\n\r\n[s]\r\nb=x\r\n"));
+}
+
+void TestIniText::rectanglesAtTheEdgesOfIntReadBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("right edge past int") << QByteArray("@Rect(2147483647 0 10 2)");
+    QTest::newRow("left edge past int") << QByteArray("@Rect(-2147483648 -2147483648 -5 -1)");
+    QTest::newRow("widest") << QByteArray("@Rect(-2147483648 0 -1 1)");
+}
+
+// Qt computes a rectangle's edges in int and lets them wrap; the text must survive a read and a write.
+void TestIniText::rectanglesAtTheEdgesOfIntReadBackAsWritten()
+{
+    QFETCH(QByteArray, text);
+    const QByteArray file = "[General]\nr=" + text + "\n";
+    QCOMPARE(IniText::write(IniText::read(file).values), file);
 }
 
 void TestIniText::readsWhatQtReads()
