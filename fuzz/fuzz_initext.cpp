@@ -5,6 +5,7 @@
 #include "QuietQtMessages.h"
 #include "store/IniText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -43,6 +44,24 @@ bool hasOwnPlace(const QString& key)
     return slash < 0 || key.leftRef(slash).compare(QLatin1String("general"), Qt::CaseInsensitive) != 0;
 }
 
+// This process has no GUI: a value of a GUI type (a QColor from a serialised value, say) cannot be streamed
+// out again, so its trip through the file says nothing of IniText.
+bool streamsHere(const QVariant& value)
+{
+    const int type = value.userType();
+    if (type >= QMetaType::FirstGuiType && type <= QMetaType::LastGuiType)
+        return false;
+    if (type == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        return std::all_of(list.cbegin(), list.cend(), streamsHere);
+    }
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        const QVariantMap map = value.toMap();
+        return std::all_of(map.cbegin(), map.cend(), streamsHere);
+    }
+    return true;
+}
+
 QByteArray writtenAlone(const QString& key, const QVariant& value)
 {
     return IniText::write({{key, value}});
@@ -54,7 +73,7 @@ void requireWrittenValuesReadBack(const IniParse& parse)
 {
     QSettings::SettingsMap placed;
     for (auto it = parse.values.cbegin(); it != parse.values.cend(); ++it) {
-        if (hasOwnPlace(it.key()))
+        if (hasOwnPlace(it.key()) && streamsHere(it.value()))
             placed.insert(it.key(), it.value());
     }
     const IniParse again = IniText::read(IniText::write(placed));

@@ -29,6 +29,7 @@ private slots:
     void hostileFilesLetTheHostStart_data();
     void hostileFilesLetTheHostStart();
     void byteOrderMarkKeepsTheFirstKeyAndTheText();
+    void keyTwiceInASectionKeepsItsLastValue();
     void largeFilesAreKeptWhole_data();
     void largeFilesAreKeptWhole();
     void everyFileQtReadsIsListed_data();
@@ -626,7 +627,7 @@ void TestDamagedFiles::largeFilesAreKeptWhole_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("otherKeys");
-    QTest::newRow("70,000 commas in a quoted text") << "SnapshotFormat" << QVariant(QString(70000, ',')) << 0;
+    QTest::newRow("140,000 commas in a quoted text") << "SnapshotFormat" << QVariant(QString(140000, ',')) << 0;
     QStringList ids;
     for (int i = 0; i < 132000; ++i)
         ids.append(QString::number(i));
@@ -683,6 +684,22 @@ void TestDamagedFiles::byteOrderMarkKeepsTheFirstKeyAndTheText()
     QVERIFY2(written.contains("User=J\\xfcrgen\n"), written.constData());
     QCOMPARE(environment.storedValue("showCamName").toString(), QString("false"));
     QCOMPARE(environment.storedValue("LastLogin/User").toString(), user);
+}
+
+void TestDamagedFiles::keyTwiceInASectionKeepsItsLastValue()
+{
+    TestEnvironment environment;
+    // The last line is the one Qt reads, and Qt could not read it safely.
+    environment.writeSettingsFile("[Talk]\nMicVolume=10\nMicMute=true\nMicVolume=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n");
+    {
+        Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+        QVERIFY(!store.value("Talk/MicVolume").isValid());
+        store.setValue("Sound/ViewCellOutputVolume", 5);
+        store.sync();
+    }
+    // Its stale earlier value never comes back, neither before nor after a write.
+    QVERIFY(!environment.storedValue("Talk/MicVolume").isValid());
+    QCOMPARE(environment.storedValue("Talk/MicMute").toString(), QString("true"));
 }
 
 QTEST_GUILESS_MAIN(TestDamagedFiles)

@@ -39,6 +39,8 @@ class TestIniText : public QObject
 private slots:
     void writesWhatQtWrites();
     void writesWindowsLineEnds();
+    void rectanglesAtTheEdgesOfIntReadBackAsWritten_data();
+    void rectanglesAtTheEdgesOfIntReadBackAsWritten();
     void readsWhatQtReads();
     void readsAByteOrderMarkedFileAsUtf8();
     void serialisedValuesPassTheCheck_data();
@@ -355,6 +357,22 @@ void TestIniText::writesWindowsLineEnds()
     QCOMPARE(IniText::write(map, "\r\n"), QByteArray("[General]\r\na=1\r\n\r\n[s]\r\nb=x\r\n"));
 }
 
+void TestIniText::rectanglesAtTheEdgesOfIntReadBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("right edge past int") << QByteArray("@Rect(2147483647 0 10 2)");
+    QTest::newRow("left edge past int") << QByteArray("@Rect(-2147483648 -2147483648 -5 -1)");
+    QTest::newRow("widest") << QByteArray("@Rect(-2147483648 0 -1 1)");
+}
+
+// Qt computes a rectangle's edges in int and lets them wrap; the text must survive a read and a write.
+void TestIniText::rectanglesAtTheEdgesOfIntReadBackAsWritten()
+{
+    QFETCH(QByteArray, text);
+    const QByteArray file = "[General]\nr=" + text + "\n";
+    QCOMPARE(IniText::write(IniText::read(file).values), file);
+}
+
 void TestIniText::readsWhatQtReads()
 {
     QtIniFiles file;
@@ -404,7 +422,8 @@ void TestIniText::serialisedValuesPassTheCheck_data()
     const QByteArray hugeList("@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)");
     QTest::newRow("variant") << QByteArray("v=") + hugeList + "\nok=1\n" << QStringList{QStringLiteral("v")};
     QTest::newRow("list element") << QByteArray("l=a, ") + hugeList + "\n" << QStringList{QStringLiteral("l")};
-    QTest::newRow("date-time") << QByteArray("[s]\nd=@DateTime(\\0)\n") << QStringList{QStringLiteral("s/d")};
+    QTest::newRow("date-time form holding a list") << QByteArray("[s]\nd=@DateTime(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)\n")
+                                                   << QStringList{QStringLiteral("s/d")};
     QTest::newRow("later line wins") << QByteArray("v=") + hugeList + "\nv=2\n" << QStringList();
 }
 

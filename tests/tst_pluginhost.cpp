@@ -303,9 +303,6 @@ void TestPluginHost::badCommandsWriteNothing_data()
                                               << QByteArray("the key '/' holds a slash or backslash") << false;
     QTest::newRow("reset of a station that is a path") << QStringList{"reset", "disableAlarmNotificationList", "a/b"}
                                                        << QByteArray("the key 'a/b' holds a slash or backslash") << false;
-    QTest::newRow("a value nested beyond what the file keeps")
-        << QStringList{"set", "startupSetting", "h65", QString(65, '[') + QString(65, ']')}
-        << QByteArray("the value could not be read back from the settings file") << false;
     QTest::newRow("not a list of strings") << QStringList{"set", "disableAlarmNotificationList", "st1", "[1]"}
                                            << QByteArray("expected a JSON array of strings") << false;
     QTest::newRow("describe of no preference") << QStringList{"describe", "nope"} << QByteArray("pluginhost: unknown property 'nope'\n") << false;

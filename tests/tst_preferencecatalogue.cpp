@@ -254,9 +254,10 @@ void TestPreferenceCatalogue::writeErrors_data()
     QTest::newRow("language beyond Qt's table") << "language" << QVariant(10000) << QString()
                                                 << "the value 10000 is out of range";
     QVariant nested = QVariantList();
-    for (int depth = 1; depth < 65; ++depth)
+    // Deeper than the stack lets a reader of the file take it.
+    for (int depth = 1; depth < 30000; ++depth)
         nested = QVariantList{nested};
-    QTest::newRow("value nested beyond what the file keeps") << "getStartupSetting" << nested << "h65"
+    QTest::newRow("value nested beyond what the file keeps") << "getStartupSetting" << nested << "h-deep"
                                                              << "the value could not be read back from the settings file";
     QTest::newRow("password too long to read back") << "lastLoginPass" << QVariant(QString(1100000, 'p')) << QString()
                                                     << "the password is too long to be read back";

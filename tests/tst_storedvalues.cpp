@@ -1,4 +1,5 @@
 #include "object/PluginClientSettings.h"
+#include "store/Settings.h"
 #include "store/SettingsFileGate.h"
 #include "TestEnvironment.h"
 #include "store/VariantStreamCheck.h"
@@ -64,6 +65,9 @@ QVariantMap storedValues(PluginClientSettings& settings)
         {"startup list", settings.getStartupSetting("list host")},
     };
 }
+
+// More levels than an 8 MB stack lets Qt read, yet few enough to build and destroy here.
+constexpr int kDeeperThanTheStack = 30000;
 
 QVariant nestedMaps(int depth)
 {
@@ -134,10 +138,10 @@ void TestStoredValues::storableIsWhatTheGateKeeps_data()
     QTest::newRow("address, pattern, colour")
         << QVariant(QVariantMap{{"u", QUrl("file:///x")}, {"p", QRegularExpression("a+")}, {"c", QColor(Qt::red)}}) << true;
     QTest::newRow("date-time") << QVariant(QDateTime::fromMSecsSinceEpoch(86400000)) << true;
-    QTest::newRow("nested 60 deep") << nestedMaps(60) << true;
-    QTest::newRow("nested 100 deep") << nestedMaps(100) << false;
-    QTest::newRow("deep nesting as a list element") << QVariant(QVariantList{1, nestedMaps(100)}) << false;
-    QTest::newRow("a kind the client never stores") << QVariant(QVariantMap{{"v", QVector3D(1, 2, 3)}}) << false;
+    QTest::newRow("nested 1000 deep") << nestedMaps(1000) << true;
+    QTest::newRow("nested deeper than the stack allows") << nestedMaps(kDeeperThanTheStack) << false;
+    QTest::newRow("too deep as a list element") << QVariant(QVariantList{1, nestedMaps(kDeeperThanTheStack)}) << false;
+    QTest::newRow("a vector in a map") << QVariant(QVariantMap{{"v", QVector3D(1, 2, 3)}}) << true;
 }
 
 void TestStoredValues::storableIsWhatTheGateKeeps()
@@ -147,10 +151,11 @@ void TestStoredValues::storableIsWhatTheGateKeeps()
     QCOMPARE(VariantStreamCheck::isStorable(value), storable);
 
     TestEnvironment environment;
-    const QString organisation("NORVANE Inc/HELM/Client/HELM2");
-    QSettings(QSettings::IniFormat, QSettings::SystemScope, organisation, "Quillmarsh").setValue("value", value);
-    const SettingsFileGate gate(QSettings::IniFormat, organisation, "Quillmarsh");
-    const QSettings reader(gate.format(), gate.scope(), gate.organization(), gate.application());
+    {
+        const QScopedPointer<QSettings> writer(environment.openSettingsFile());
+        writer->setValue("value", value);
+    }
+    const Settings reader(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
     QCOMPARE(reader.contains("value"), storable);
 }
 
@@ -172,7 +177,7 @@ void TestStoredValues::settersRefuseWhatTheGateWouldRemove()
     QFETCH(QString, setter);
     QFETCH(QByteArray, changed);
     TestEnvironment environment;
-    const QVariantMap deep = nestedMaps(100).toMap();
+    const QVariantMap deep = nestedMaps(kDeeperThanTheStack).toMap();
     QVariantMap before;
     {
         PluginClientSettings settings;

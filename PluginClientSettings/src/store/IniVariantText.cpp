@@ -42,6 +42,26 @@ QString streamedText(const QVariant& value)
         + QLatin1Char(')');
 }
 
+// Qt's rectangle arithmetic wraps at 32 bits (it computes edges in int); done in unsigned it gives the same
+// numbers without overflowing.
+int wrapped(quint32 sum)
+{
+    return int(sum);
+}
+
+QRect rectOf(int x, int y, int width, int height)
+{
+    return QRect(QPoint(x, y), QPoint(wrapped(quint32(x) + quint32(width) - 1u),
+                                      wrapped(quint32(y) + quint32(height) - 1u)));
+}
+
+QString rectText(const QRect& r)
+{
+    const int width = wrapped(quint32(r.right()) - quint32(r.left()) + 1u);
+    const int height = wrapped(quint32(r.bottom()) - quint32(r.top()) + 1u);
+    return QString::asprintf("@Rect(%d %d %d %d)", r.left(), r.top(), width, height);
+}
+
 // The numbers of "@Rect(1 2 3 4)": split at each space after the parenthesis, up to the closing one.
 QStringList arguments(const QString& text, int openingParenthesis)
 {
@@ -66,7 +86,7 @@ bool geometryFromText(const QString& text, QVariant* value)
     if (text.startsWith(rectPrefix)) {
         const QStringList args = arguments(text, rectPrefix.size() - 1);
         if (args.size() == 4)
-            *value = QRect(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt());
+            *value = rectOf(args[0].toInt(), args[1].toInt(), args[2].toInt(), args[3].toInt());
         return args.size() == 4;
     }
     if (text.startsWith(sizePrefix)) {
@@ -125,10 +145,8 @@ QString IniVariantText::toText(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::QKeySequence:
         return plainText(value);
-    case QMetaType::QRect: {
-        const QRect r = value.toRect();
-        return QString::asprintf("@Rect(%d %d %d %d)", r.x(), r.y(), r.width(), r.height());
-    }
+    case QMetaType::QRect:
+        return rectText(value.toRect());
     case QMetaType::QSize: {
         const QSize s = value.toSize();
         return QString::asprintf("@Size(%d %d)", s.width(), s.height());
