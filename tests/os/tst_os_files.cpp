@@ -8,6 +8,7 @@
 #include "os/System.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #if !defined(_WIN32)
@@ -125,6 +126,20 @@ OS_TEST(statusOfAPathAndOfItsOpenFileAgree)
     OS_CHECK(folder.exists && folder.directory && !folder.regular);
     const FileStatus missing = FileStatus::of(inTestFolder("missing"));
     OS_CHECK(!missing.exists && !missing.regular);
+}
+
+// Qt hands out C runtime descriptors; the system's handle of one must name the same open file.
+OS_TEST(aRuntimeDescriptorGivesTheHandleOfItsFile)
+{
+    const std::string file = inTestFolder("settings.ini");
+    testfiles::write(file, "key=1\n");
+    std::FILE* const open = std::fopen(file.c_str(), "rb");
+    OS_CHECK(open != nullptr);
+    const os::NativeHandle handle = os::nativeHandleOf(fileno(open));
+    OS_CHECK(handle != os::kNoHandle);
+    OS_CHECK(FileStatus::ofOpen(handle) == FileStatus::of(file));
+    std::fclose(open);
+    OS_CHECK(os::nativeHandleOf(-1) == os::kNoHandle);
 }
 
 OS_TEST(ownerOnlyFileIsNewAndWhole)

@@ -139,12 +139,17 @@ OS_TEST(aHoldersDeathReleasesIt)
 OS_TEST(holdersInOneProcessShareItAndTheLastReleasesIt)
 {
     const LockPaths paths;
+    OS_CHECK(!LockFile::isHeldHere(paths.lock));
     {
         const LockFile outer(paths.lock, paths.guarded, 0, LockFile::Creation::Allowed);
-        const LockFile inner(paths.lock, paths.guarded, 0, LockFile::Creation::Allowed);
-        OS_CHECK(outer.state() == LockFile::State::Held);
-        OS_CHECK(inner.state() == LockFile::State::Held);
+        {
+            const LockFile inner(paths.lock, paths.guarded, 0, LockFile::Creation::Allowed);
+            OS_CHECK(outer.state() == LockFile::State::Held);
+            OS_CHECK(inner.state() == LockFile::State::Held);
+        }
+        OS_CHECK(LockFile::isHeldHere(paths.lock));
     }
+    OS_CHECK(!LockFile::isHeldHere(paths.lock));
     const std::string ready = inTestFolder("ready");
     ChildProcess other = holdingLock(paths, ready, 0);
     OS_CHECK_EQUAL(other.wait(), 0);

@@ -19,6 +19,9 @@ enum class TimeSetting {
 // Sets the file's modification time, in nanoseconds since 1970 (to the 100 ns on Windows).
 TimeSetting setModifiedTime(const std::string& path, std::int64_t modifiedNs);
 
+// The system's handle of a C runtime descriptor, such as Qt gives for an open file; kNoHandle for none.
+NativeHandle nativeHandleOf(int descriptor);
+
 // Waits until what was written through the handle is on the disk.
 bool syncFile(NativeHandle handle);
 

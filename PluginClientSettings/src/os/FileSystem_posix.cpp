@@ -42,6 +42,8 @@ TimeSetting setModifiedTime(const std::string& path, std::int64_t modifiedNs)
     return TimeSetting::Failed;
 }
 
+NativeHandle nativeHandleOf(int descriptor) { return descriptor < 0 ? kNoHandle : descriptor; }
+
 bool syncFile(NativeHandle handle) { return ::fsync(handle) == 0; }
 
 bool removeEmptyFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }

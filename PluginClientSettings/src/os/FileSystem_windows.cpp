@@ -2,6 +2,7 @@
 
 #include "os/System.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <vector>
@@ -81,6 +82,13 @@ TimeSetting setModifiedTime(const std::string& path, std::int64_t modifiedNs)
     const bool set = SetFileTime(handle, nullptr, nullptr, &time);
     CloseHandle(handle);
     return set ? TimeSetting::Exact : TimeSetting::Failed;
+}
+
+// A negative descriptor (Qt's for a file it has not open) would reach the runtime's handler for invalid arguments,
+// which ends the program.
+NativeHandle nativeHandleOf(int descriptor)
+{
+    return descriptor < 0 ? kNoHandle : reinterpret_cast<NativeHandle>(_get_osfhandle(descriptor));
 }
 
 bool syncFile(NativeHandle handle) { return FlushFileBuffers(handle); }

@@ -119,6 +119,12 @@ LockFile::~LockFile()
     unlockByte(holding.handle, kLockByte);
 }
 
+bool LockFile::isHeldHere(const std::string& lockFileName)
+{
+    const auto holding = holdings().find(lockFileName);
+    return holding != holdings().end() && holding->second.holders > 0;
+}
+
 LockFile::State LockFile::state() const { return m_state; }
 
 const std::string& LockFile::problem() const { return m_problem; }

@@ -42,6 +42,9 @@ public:
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
+    // Whether a holder in this process has the lock now.
+    static bool isHeldHere(const std::string& lockFileName);
+
     State state() const;
     // Why it is not held, in one line; empty when it is.
     const std::string& problem() const;

@@ -2,8 +2,13 @@
 
 #include "store/IniEscapes.h"
 #include "store/IniText.h"
+#include "store/OsText.h"
 #include "store/SettingsFileGuard.h"
 #include "trace/TraceLog.h"
+
+#include "os/FileSystem.h"
+#include "os/Platform.h"
+#include "os/System.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,21 +18,10 @@
 
 #include <new>
 
-#if !defined(Q_OS_WIN)
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#endif
-
 namespace {
 
-#if defined(Q_OS_WIN)
-constexpr char kLineEnd[] = "\r\n";
-constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseInsensitive;
-#else
-constexpr char kLineEnd[] = "\n";
-constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseSensitive;
-#endif
+constexpr const char* kLineEnd = os::kWindows ? "\r\n" : "\n";
+constexpr Qt::CaseSensitivity kKeyCase = os::kWindows ? Qt::CaseInsensitive : Qt::CaseSensitive;
 
 // What the format knows of one file: its last parse, whose unchanged lines the next read reuses, and the file
 // as Qt last read or wrote it.
@@ -120,15 +114,6 @@ IniParse reparse(const QString& fileName, const QByteArray& content)
     return previous.content.isEmpty() ? IniText::read(content) : IniText::read(content, std::move(previous));
 }
 
-QString systemError()
-{
-#if defined(Q_OS_WIN)
-    return QStringLiteral("the write failed");
-#else
-    return QString::fromLocal8Bit(std::strerror(errno));
-#endif
-}
-
 // Values this process could not read, kept as their lines stood, each under a section header of its own key:
 // Qt reads a section named twice as one.
 void appendForeignLines(const QMap<QString, QByteArray>& foreignLines, const QSettings::SettingsMap& written,
@@ -153,14 +138,7 @@ void appendForeignLines(const QMap<QString, QByteArray>& foreignLines, const QSe
     }
 }
 
-bool syncedToDisk(QFileDevice& file)
-{
-#if defined(Q_OS_WIN)
-    return file.flush();
-#else
-    return file.flush() && ::fsync(file.handle()) == 0;
-#endif
-}
+bool syncedToDisk(QFileDevice& file) { return file.flush() && os::syncFile(os::nativeHandleOf(file.handle())); }
 
 } // namespace
 
@@ -219,7 +197,7 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     if (!file)
         return false;
     const QString fileName = file->fileName();
-    const FileIdentity seen = FileIdentity::ofDescriptor(file->handle());
+    const FileIdentity seen = FileIdentity::ofOpen(*file);
     IniParse parse;
     bool unreadable = false;
     try {
@@ -272,10 +250,10 @@ bool IniFormat::write(QIODevice& device, const QSettings::SettingsMap& map)
     QByteArray bytes = IniText::write(map, kLineEnd);
     appendForeignLines(kept.parse.foreignLines, map, bytes);
     if (file->write(bytes) != bytes.size() || !syncedToDisk(*file)) {
-        grant->m_failure = systemError();
+        grant->m_failure = OsText::message(os::lastSystemError());
         return false;
     }
-    grant->m_writtenIdentity = FileIdentity::ofDescriptor(file->handle());
+    grant->m_writtenIdentity = FileIdentity::ofOpen(*file);
     grant->m_written = true;
     return true;
 }

@@ -3,8 +3,11 @@
 #include "store/FileIdentity.h"
 #include "store/FileLock.h"
 #include "store/IniFormat.h"
+#include "store/OsText.h"
 #include "store/SettingsFileGate.h"
 #include "trace/TraceLog.h"
+
+#include "os/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,44 +16,24 @@
 #include <QLockFile>
 #include <QSysInfo>
 
-#if !defined(Q_OS_WIN)
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
-
 namespace {
 
-const QString kUpdateLockSuffix = QStringLiteral(".update-lock");
 const QString kQtLockSuffix = QStringLiteral(".lock");
 constexpr qint64 kNsPerMs = 1000000;
 constexpr qint64 kNsPerS = 1000000000;
-
-#if !defined(Q_OS_WIN)
-bool setModifiedTime(const QString& fileName, const struct timespec& time)
-{
-    const struct timespec times[2] = {{0, UTIME_OMIT}, time};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), times, 0) == 0;
-}
-
-struct timespec timeOf(qint64 ns) { return {time_t(ns / kNsPerS), long(ns % kNsPerS)}; }
-#endif
 
 // Moves the file's modification time on until Qt's look tells it from known: a millisecond, or a second where the
 // file system keeps coarser times. Only the file's owner may set a time; anyone who may write it may set "now".
 void moveModificationTimeOn(const QString& fileName, const FileIdentity& known)
 {
-#if defined(Q_OS_WIN)
-    Q_UNUSED(fileName);
-    Q_UNUSED(known);
-#else
+    const std::string path = OsText::path(fileName);
     const qint64 now = FileIdentity::of(fileName).modifiedNs;
     for (const qint64 step : {kNsPerMs, kNsPerS, 2 * kNsPerS}) {
-        if (!setModifiedTime(fileName, timeOf(now + step)))
-            setModifiedTime(fileName, {0, UTIME_NOW});
+        if (os::setModifiedTime(path, now + step) == os::TimeSetting::Failed)
+            return;
         if (FileIdentity::of(fileName).looksChangedToQtFrom(known))
             return;
     }
-#endif
 }
 
 void traceProblem(const QString& problem)
@@ -129,7 +112,7 @@ SettingsFile::Outcome SettingsFile::writeHeld(const std::function<bool()>& hand)
     }
     // Qt made the folder anew where the old one went away: it is removed again, so that the old one can come back.
     if (grant.folderReplaced())
-        QDir().rmdir(folder);
+        os::removeEmptyFolder(OsText::path(folder));
     m_unwrittenInQt = true;
     setWriteProblem(QStringLiteral("cannot be written: %1; the changes stay in memory for the next write")
                         .arg(whyNotWritten(grant.failure())));
@@ -198,7 +181,7 @@ bool SettingsFile::isUnreachable() const
     return folder.isDir() ? false : folder.exists() || IniFormat::hasSeen(fileName());
 }
 
-QString SettingsFile::updateLockFileName() const { return fileName() + kUpdateLockSuffix; }
+QString SettingsFile::updateLockFileName() const { return FileLock::lockFileNameOf(fileName()); }
 
 const QStringList& SettingsFile::filesRead() const { return m_filesRead; }
 

@@ -3,6 +3,8 @@
 #include "store/FileIdentity.h"
 #include "trace/TraceLog.h"
 
+#include "os/Platform.h"
+
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -20,7 +22,8 @@ QStringList settingsFolders(QSettings::Format format, QString* extension)
     const int at = probeFile.indexOf(probe);
     *extension = probeFile.mid(at + 2 * probe.size() + 1);
     const QString folder = probeFile.left(at);
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (os::kWindows)
+        return {folder};
     // Where no path was set, Qt reads every XDG configuration folder but the user's.
     QStringList xdgFolders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     if (!xdgFolders.isEmpty())
@@ -30,7 +33,6 @@ QStringList settingsFolders(QSettings::Format format, QString* extension)
             xdgFolder += QLatin1Char('/');
         return xdgFolders;
     }
-#endif
     return {folder};
 }
 
@@ -115,11 +117,6 @@ bool SettingsFileGate::canOpenEach(const QStringList& files)
 
 bool SettingsFileGate::isFileFormat(QSettings::Format format)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    // The registry and property lists: no file of Qt's INI reader.
-    return format != QSettings::NativeFormat;
-#else
-    Q_UNUSED(format);
-    return true;
-#endif
+    // The registry: no file of Qt's INI reader.
+    return !os::kWindows || format != QSettings::NativeFormat;
 }

@@ -1,16 +1,15 @@
 #include "store/SettingsFileGuard.h"
 
+#include "store/OsText.h"
 #include "trace/TraceLog.h"
+
+#include "os/FileSystem.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#if !defined(Q_OS_WIN)
-#include <fcntl.h>
-#endif
 
 namespace {
 
@@ -59,28 +58,19 @@ QString SettingsFileGuard::writeOwnerOnlyCopy(const QString& fileName, const QBy
 {
     const QString stem =
         fileName + kCopyInfix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString copyName = stem;
-    for (int n = 1; QFileInfo::exists(copyName); ++n)
-        copyName = stem + QLatin1Char('-') + QString::number(n);
-    // It may hold the remembered password: created readable by its owner alone, before anything is in it.
-    QFile copy;
-#if defined(Q_OS_WIN)
-    copy.setFileName(copyName);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        !copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return QString();
-#else
-    const int fd = ::open(QFile::encodeName(copyName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 || !copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        return QString();
-#endif
-    // Opened from its descriptor, the copy has no name of its own: a failed one is removed by its name.
-    if (copy.write(content) != content.size() || !copy.flush()) {
-        copy.close();
-        QFile::remove(copyName);
-        return QString();
+    // It may hold the remembered password: readable by its owner alone from the moment it is made.
+    const std::string bytes = content.toStdString();
+    for (int n = 0;; ++n) {
+        const QString copyName = n == 0 ? stem : stem + QLatin1Char('-') + QString::number(n);
+        switch (os::writeOwnerOnlyFile(OsText::path(copyName), bytes).result) {
+        case os::NewFile::Result::Written:
+            return copyName;
+        case os::NewFile::Result::NameTaken:
+            continue;
+        case os::NewFile::Result::Failed:
+            return QString();
+        }
     }
-    return copyName;
 }
 
 void SettingsFileGuard::removeOldestCopies(const QString& fileName)
