@@ -5,7 +5,7 @@ with QSettings alone (median of the paired blocks' ratios, with the middle half 
 usage: build/bin/bench_clientsettings --benchmark_out=bench.json --benchmark_out_format=json
        tools/bench_ratios.py bench.json                 # every row, as text
        tools/bench_ratios.py --markdown bench.json      # the README's tables
-       tools/bench_ratios.py --readme README.md bench.json   # puts them into the README
+       tools/bench_ratios.py --readme docs/performance.md bench.json   # puts them into the performance page
        tools/bench_ratios.py --compare run1.json run2.json   # how far two runs' ratios differ
 """
 import argparse
@@ -34,6 +34,8 @@ TARGETS = [
     (r"^Write_changed_", 1.05),
     (r"^Update_", 1.1),
     (r"^Init$", 1.2),
+    (r"^Init_vs_everyKey$", 1.2),
+    (r"^Reread_", 1.2),
     (r"^Memory_", 1.3),
 ]
 
@@ -78,7 +80,7 @@ def commit_of(executable):
         return subprocess.run(["git", *arguments], cwd=os.path.dirname(executable),
                               capture_output=True, text=True, check=True).stdout.strip()
     try:
-        changed = git("status", "--porcelain", "--untracked-files=no", "--", ":/", ":(exclude,top)README.md")
+        changed = git("status", "--porcelain", "--untracked-files=no", "--", ":/", ":(exclude,top)README.md", ":(exclude,top)docs/performance.md")
         return git("rev-parse", "--short", "HEAD") + ("-dirty" if changed else "")
     except (OSError, subprocess.CalledProcessError):
         return "unknown"

@@ -58,7 +58,9 @@ QString GroupPath::group() const { return m_prefix.left(m_prefix.size() - 1); }
 QString GroupPath::keyFor(const QString& key) const
 {
     const QString name = normalized(key);
-    return name.isEmpty() ? QString() : m_prefix + name;
+    if (name.isEmpty() || m_prefix.isEmpty())
+        return name;
+    return m_prefix + name;
 }
 
 QString GroupPath::removalFor(const QString& key) const
@@ -69,6 +71,9 @@ QString GroupPath::removalFor(const QString& key) const
 
 QString GroupPath::normalized(const QString& key)
 {
+    // Mostly the key is in Qt's form already: shared, not copied.
+    if (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//")))
+        return key;
     QString result;
     result.reserve(key.size());
     for (const QChar c : key) {
