@@ -21,7 +21,9 @@
 namespace {
 
 constexpr const char* kLineEnd = os::kWindows ? "\r\n" : "\n";
-constexpr Qt::CaseSensitivity kKeyCase = os::kWindows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+// Case-sensitive on Windows too, where Qt's own format is not: a registered format hands its writer the keys
+// in lower case when they compare without it, and the file would lose its keys' case.
+constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseSensitive;
 
 // What the format knows of one file: its last parse, whose unchanged lines the next read reuses, and the file
 // as Qt last read or wrote it.
