@@ -42,14 +42,22 @@ TARGETS = [
 # Rows whose two runs may differ by more than the compare step allows, for a known reason:
 # shown, marked, and not counted in its verdict.
 NOISY = [
+    (r"^(Write_changed|Update)_.*/(1MB|10MB)$", "the two sides are two clients of one file: each call of one side "
+                                                "makes the other side's next call read the whole file again, so a "
+                                                "block of one call pays for a 1 MB or 10 MB read or not, by the "
+                                                "order of the pair (the middle half of the pairs spans 0.5 to 1.2)"),
+    (r"^Write_qtSync_vs_durableBytes/(1MB|10MB)$", "Qt's write against the physical floor: the disk's fdatasync of 1 to "
+                                                    "11 MB, which varies from run to run on this machine"),
     (r"^Read_lastLoginPass", "one system call per read (the poll of the link events) against a floor in user "
                              "space: the call's cost follows the kernel's state from run to run"),
 ]
 
 
-def noise_of(operation):
+def noise_of(key):
+    """key: the row's name parts (operation, entries, size), matched as "operation/entries/size"."""
+    name = "/".join(part for part in key if part)
     for pattern, reason in NOISY:
-        if re.search(pattern, operation):
+        if re.search(pattern, name):
             return pattern, reason
     return None
 
@@ -226,7 +234,7 @@ def compare(first, second):
             continue
         a, b = first[key]["ratio"], second[key]["ratio"]
         difference = abs(b - a) / a
-        noise = noise_of(key[0])
+        noise = noise_of(key)
         if noise:
             noisy[noise] = max(noisy.get(noise, 0.0), difference)
         else:
