@@ -108,6 +108,15 @@ void rawChangedWrite(BenchSubjects& s)
     s.raw().sync();
 }
 
+// A start on a fresh copy of the folder: the object made, Init, the first read, and the object gone.
+void startPlugin(BenchSubjects& s, int call)
+{
+    s.selectCopy(call);
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    benchmark::DoNotOptimize(settings.showCamName());
+}
+
 const QVariant kNoDisplayOptions = QVariantMap();
 
 // Each row: the plug-in's call, then the same work with QSettings alone: the same keys made
@@ -245,13 +254,7 @@ const Row kRows[] = {
      false, false, true},
     // A start: the object made, Init, the first read, and the object gone with whatever it
     // left to write; next to a QSettings made, read once and gone. Both on files never opened.
-    {"Init",
-     [](BenchSubjects& s, int call) {
-         s.selectCopy(call);
-         PluginClientSettings settings;
-         settings.Init(nullptr);
-         benchmark::DoNotOptimize(settings.showCamName());
-     },
+    {"Init", &startPlugin,
      [](BenchSubjects& s, int call) {
          s.selectCopy(call);
          const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
@@ -259,13 +262,7 @@ const Row kRows[] = {
      },
      false, true},
     // The same start next to a QSettings that reads every key: what an eager reader must match on larger files.
-    {"Init_vs_everyKey",
-     [](BenchSubjects& s, int call) {
-         s.selectCopy(call);
-         PluginClientSettings settings;
-         settings.Init(nullptr);
-         benchmark::DoNotOptimize(settings.showCamName());
-     },
+    {"Init_vs_everyKey", &startPlugin,
      [](BenchSubjects& s, int call) {
          s.selectCopy(call);
          const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);

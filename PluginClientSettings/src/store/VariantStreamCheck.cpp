@@ -1,5 +1,7 @@
 #include "store/VariantStreamCheck.h"
 
+#include "store/IniVariantText.h"
+
 #include "store/ThreadStack.h"
 #include "store/VariantStreamWalk.h"
 
@@ -53,38 +55,11 @@ bool nestingFitsStack(const QVariant& value)
     return true;
 }
 
-// One element of what QSettings writes for a value, checked as the next start will check it: text
-// for the kinds it writes as text, a serialised variant for the others.
+// One element of what QSettings writes for a value, read back as the next start reads it.
 bool isStorableElement(const QVariant& value)
 {
-    switch (value.userType()) {
-    case QMetaType::UnknownType:
-    case QMetaType::QByteArray:
-    case QMetaType::QString:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::QKeySequence:
-    case QMetaType::QRect:
-    case QMetaType::QSize:
-    case QMetaType::QPoint:
-        return true;
-    default:
-        break;
-    }
-    const bool dateTime = value.userType() == QMetaType::QDateTime;
-    QByteArray stream;
-    {
-        QDataStream writer(&stream, QIODevice::WriteOnly);
-        writer.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-        writer << value;
-    }
-    // The file's reader hands the check the closing parenthesis too.
-    stream.append(')');
-    return dateTime ? VariantStreamCheck::isLoadableDateTime(stream) : VariantStreamCheck::isLoadable(stream);
+    QVariant readBack;
+    return IniVariantText::fromText(IniVariantText::toText(value), &readBack) == VariantStreamCheck::Verdict::Loadable;
 }
 
 } // namespace
