@@ -29,4 +29,6 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
+# A read makes no folder: the listing is of a fresh one.
+mkdir -p build/settings
 build/bin/pluginhost --settings-dir build/settings list
