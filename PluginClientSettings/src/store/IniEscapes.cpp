@@ -4,6 +4,15 @@
 
 namespace {
 
+// Room for more at the end of out, grown by at least half: the whole file is written into one buffer, and room
+// made to measure at every value would move the buffer again at every value.
+void reserveRoom(QByteArray& out, int more)
+{
+    const int needed = out.size() + more;
+    if (needed > out.capacity())
+        out.reserve(qMax(needed, out.capacity() + out.capacity() / 2));
+}
+
 const char hexDigits[] = "0123456789ABCDEF";
 
 bool isPlainKeyCharacter(uint ch)
@@ -204,7 +213,7 @@ private:
 
 void IniEscapes::appendEscapedKey(const QString& key, QByteArray& out)
 {
-    out.reserve(out.size() + key.size() * 3 / 2);
+    reserveRoom(out, key.size() * 3 / 2);
     for (const QChar qch : key) {
         const uint ch = qch.unicode();
         if (ch == '/') {
@@ -258,7 +267,7 @@ void IniEscapes::appendEscapedString(const QString& text, QByteArray& out)
     bool needsQuotes = false;
     bool escapeNextIfHexDigit = false;
     const int start = out.size();
-    out.reserve(start + text.size() * 3 / 2);
+    reserveRoom(out, text.size() * 3 / 2);
     for (const QChar qch : text) {
         const uint ch = qch.unicode();
         if (ch == ';' || ch == ',' || ch == '=')
