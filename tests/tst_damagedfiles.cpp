@@ -30,6 +30,7 @@ private slots:
     void hostileFilesLetTheHostStart();
     void byteOrderMarkKeepsTheFirstKeyAndTheText();
     void keyTwiceInASectionKeepsItsLastValue();
+    void damagedCopiesAreTheNewestFew();
     void largeFilesAreKeptWhole_data();
     void largeFilesAreKeptWhole();
     void everyFileQtReadsIsListed_data();
@@ -700,6 +701,30 @@ void TestDamagedFiles::keyTwiceInASectionKeepsItsLastValue()
     // Its stale earlier value never comes back, neither before nor after a write.
     QVERIFY(!environment.storedValue("Talk/MicVolume").isValid());
     QCOMPARE(environment.storedValue("Talk/MicMute").toString(), QString("true"));
+}
+
+void TestDamagedFiles::damagedCopiesAreTheNewestFew()
+{
+    TestEnvironment environment;
+    // Each copy may hold the remembered password: five damaged contents leave the newest three.
+    for (int i = 0; i < 5; ++i) {
+        environment.writeSettingsFile("[General]\nshowCamName=false\nline " + QByteArray::number(i) + " without a value\n");
+        Settings store(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+        store.setValue("Talk/MicVolume", i);
+        store.sync();
+        QTest::qWait(2);
+    }
+    const QStringList copies = damagedCopies(environment);
+    QCOMPARE(copies.size(), 3);
+    for (int i = 2; i < 5; ++i) {
+        const QByteArray content = "line " + QByteArray::number(i) + " without a value";
+        QVERIFY2(std::any_of(copies.cbegin(), copies.cend(),
+                             [&](const QString& name) {
+                                 QFile copy(environment.clientFolder() + "/" + name);
+                                 return copy.open(QIODevice::ReadOnly) && copy.readAll().contains(content);
+                             }),
+                 content.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDamagedFiles)
