@@ -130,9 +130,12 @@ void SettingsFile::readAgain()
 
 void SettingsFile::makeQtSeeOutsideChanges()
 {
+    // Qt's own note of the file is taken by a look before its read, so a file replaced between the two is
+    // noted as the new one while Qt holds the old: whatever Qt noted, the file is made to look changed to it
+    // whenever it is not the one the format last read or wrote.
     const FileIdentity known = IniFormat::lastSeen(fileName());
     const FileIdentity now = FileIdentity::of(fileName());
-    if (now.regular && known.exists && now != known && !now.looksChangedToQtFrom(known))
+    if (now.regular && known.exists && now != known)
         moveModificationTimeOn(fileName(), known);
 }
 
