@@ -78,8 +78,12 @@ void requireWrittenValuesReadBack(const IniParse& parse)
     }
     const IniParse again = IniText::read(IniText::write(placed));
     require(again.values.keys() == placed.keys());
-    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
-        require(writtenAlone(it.key(), it.value()) == writtenAlone(it.key(), again.values.value(it.key())));
+    // Equal values, or the same bytes where == is not meaningful (a NaN); an invalid date-time made of odd
+    // fields streams other bytes than the invalid one it reads back as, yet both are the same value.
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+        const QVariant readBack = again.values.value(it.key());
+        require(it.value() == readBack || writtenAlone(it.key(), it.value()) == writtenAlone(it.key(), readBack));
+    }
 }
 
 } // namespace
