@@ -129,7 +129,7 @@ QByteArray imagePayload(const QImage& image)
 
 // The pixmap kinds in the bytes Qt writes for them, made without a QPixmap: their
 // layout is that of an image.
-// QColor's layout: spec, alpha, red, green, blue, padding.
+// QColor's layout: colour model, alpha, red, green, blue, padding.
 QByteArray opaqueRed()
 {
     return fields(qint8(QColor::Rgb), quint16(0xFFFF), quint16(0xFFFF), quint16(0), quint16(0), quint16(0));

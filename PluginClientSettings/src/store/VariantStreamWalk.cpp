@@ -129,14 +129,14 @@ VariantStreamWalk::Verdict VariantStreamWalk::dateTimeOfQt56()
     if (type != QMetaType::QDateTime)
         return m_cursor.ok() ? Verdict::Damaged : Verdict::Loadable;
     fixed(8 + 4); // day number, milliseconds
-    const qint8 spec = static_cast<qint8>(m_cursor.u8());
-    // Qt keeps what it does not know of the spec; one whose low bits say "zone" gets no zone,
+    const qint8 timeKind = static_cast<qint8>(m_cursor.u8());
+    // Qt keeps what it does not know of the time's kind; one whose low bits say "zone" gets no zone,
     // and writing it back crashes.
-    if (spec != kTimeSpecTimeZone && (spec & kTimeSpecBits) == kTimeSpecTimeZone)
+    if (timeKind != kTimeSpecTimeZone && (timeKind & kTimeSpecBits) == kTimeSpecTimeZone)
         return Verdict::Damaged;
-    if (spec == kTimeSpecOffsetFromUtc)
+    if (timeKind == kTimeSpecOffsetFromUtc)
         fixed(4);
-    else if (spec == kTimeSpecTimeZone)
+    else if (timeKind == kTimeSpecTimeZone)
         dateTimeZone();
     return m_verdict;
 }
@@ -505,9 +505,9 @@ bool VariantStreamWalk::font()
 
 bool VariantStreamWalk::color()
 {
-    const qint8 spec = static_cast<qint8>(m_cursor.u8());
+    const qint8 colorModel = static_cast<qint8>(m_cursor.u8());
     fixed(5 * 2);
-    if (spec < 0 || spec > kLastColorSpec)
+    if (colorModel < 0 || colorModel > kLastColorSpec)
         return refuse(Verdict::Foreign);
     return true;
 }
