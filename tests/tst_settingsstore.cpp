@@ -2,6 +2,7 @@
 #include "ForeignLock.h"
 #include "object/PluginClientSettings.h"
 #include "object/PluginClientSettings_Recipes.h"
+#include "store/IniFormat.h"
 #include "store/Settings.h"
 #include "store/StoreUpdateLock.h"
 #include "TestEnvironment.h"
@@ -49,13 +50,18 @@ private slots:
     void otherClientsRewriteOfTheSameSizeAndTimeIsKept();
     void storeThatFoundItsFileDoesNotMakeItsFolderAgain();
     void qtLockThisProcessLeftStallsNobody();
+    void repeatedReadsFollowEveryChangeOfQtsAnswer_data();
+    void repeatedReadsFollowEveryChangeOfQtsAnswer();
 };
 
 namespace {
 
+const QString kOrganisation = QStringLiteral("NORVANE Inc/HELM/Client/HELM2");
+const QString kApplication = QStringLiteral("Quillmarsh");
+
 Settings* openStore()
 {
-    return new Settings(QSettings::IniFormat, QSettings::SystemScope, "NORVANE Inc/HELM/Client/HELM2", "Quillmarsh");
+    return new Settings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
 }
 
 // A file-size limit cuts writes short as a full disk would; its signal is ignored so a write just fails.
@@ -666,6 +672,193 @@ void TestSettingsStore::qtLockThisProcessLeftStallsNobody()
     QVERIFY(store->writeProblem().isEmpty());
     QCOMPARE(storedValue(environment, "Talk/MicVolume").toInt(), 2);
     QVERIFY(!QFileInfo::exists(qtLock));
+}
+
+namespace {
+
+// What changes, in this process or outside it, what Qt answers for the store's file.
+enum class Step {
+    OwnWrite,
+    OwnArrayWrite,
+    OwnRemoval,
+    OwnSync,
+    SecondStoreWrites,
+    SecondStoreRemoves,
+    SecondStoreUpdates,
+    SecondStoreSyncs,
+    ThirdStoreOpens,
+    PlainQSettingsSyncs,
+    OutsideRewrite,
+    OutsideRemoval,
+};
+
+// Two stores of one file in one process, the file rewritten by other clients, and a plain QSettings of the same
+// file, which shares Qt's copy of it: after every step the first store must answer each read as that QSettings
+// does, however often it read the same keys before.
+class QtAnswerScenario
+{
+public:
+    QtAnswerScenario()
+    {
+        m_environment.writeSettingsFile(outsideText());
+        m_store.reset(openStore());
+        m_second.reset(openStore());
+        m_qt.reset(new QSettings(IniFormat::ini(), QSettings::SystemScope, kOrganisation, kApplication));
+    }
+
+    void take(Step step)
+    {
+        ++m_count;
+        switch (step) {
+        case Step::OwnWrite: writeOwnMicVolume(); break;
+        case Step::OwnArrayWrite: writeCameras(*m_store, m_count % 3 + 1); break;
+        case Step::OwnRemoval:
+            m_store->remove("Talk");
+            m_store->sync();
+            break;
+        case Step::OwnSync: m_store->sync(); break;
+        case Step::SecondStoreWrites:
+            m_second->setValue("MicVolume", m_count);
+            m_second->beginGroup("Talk");
+            m_second->setValue("MicVolume", -m_count);
+            m_second->endGroup();
+            writeCameras(*m_second, m_count % 3);
+            break;
+        case Step::SecondStoreRemoves:
+            m_second->remove("Cameras");
+            m_second->remove("MicVolume");
+            m_second->sync();
+            break;
+        case Step::SecondStoreUpdates:
+            QVERIFY(ClientSettingsStore::updateMapEntry(*m_second, QString(), "StartUp", "host-1", m_count));
+            break;
+        case Step::SecondStoreSyncs: m_second->sync(); break;
+        case Step::ThirdStoreOpens: delete openStore(); break;
+        case Step::PlainQSettingsSyncs: m_qt->sync(); break;
+        case Step::OutsideRewrite: m_environment.writeSettingsFile(outsideText()); break;
+        case Step::OutsideRemoval: QVERIFY(QFile::remove(m_environment.settingsFilePath())); break;
+        }
+    }
+
+    // Each read twice through the groups and arrays the object opens, with and without a default.
+    void compareEveryAnswer()
+    {
+        for (int round = 0; round < 2; ++round) {
+            compareRead(QString(), "MicVolume");
+            compareRead("Talk", "MicVolume");
+            compareRead("Talk", "Absent");
+            compareRead(QString(), "StartUp");
+            const int size = m_store->beginReadArray("Cameras");
+            m_store->endArray();
+            QCOMPARE(size, m_qt->value("Cameras/size").toInt());
+            for (int i = 0; i < 3; ++i)
+                compareArrayRead(i);
+        }
+    }
+
+private:
+    QByteArray outsideText() const
+    {
+        // Each version a different size, so that Qt's own look at the file sees it changed.
+        return "[General]\nMicVolume=" + QByteArray::number(100 + m_count) + "\nPad=" + QByteArray(m_count, 'x') +
+               "\n\n[Talk]\nMicVolume=" + QByteArray::number(200 + m_count) +
+               "\n\n[Cameras]\n1\\name=outside\nsize=1\n";
+    }
+
+    void writeOwnMicVolume()
+    {
+        m_store->beginGroup("Talk");
+        QCOMPARE(m_store->value("MicVolume"), m_qt->value("Talk/MicVolume"));
+        m_store->setValue("MicVolume", 300 + m_count);
+        QCOMPARE(m_store->value("MicVolume"), QVariant(300 + m_count));
+        m_store->endGroup();
+        m_store->sync();
+    }
+
+    void writeCameras(Settings& store, int size)
+    {
+        store.beginWriteArray("Cameras");
+        for (int i = 0; i < size; ++i) {
+            store.setArrayIndex(i);
+            store.setValue("name", QString("camera-%1-%2").arg(m_count).arg(i));
+        }
+        store.endArray();
+        store.sync();
+    }
+
+    void compareRead(const QString& group, const QString& key)
+    {
+        const QString full = group.isEmpty() ? key : group + '/' + key;
+        if (!group.isEmpty())
+            m_store->beginGroup(group);
+        const QVariant value = m_store->value(key);
+        const QVariant orDefault = m_store->value(key, kDefault);
+        const bool contains = m_store->contains(key);
+        if (!group.isEmpty())
+            m_store->endGroup();
+        QCOMPARE(value, m_qt->value(full));
+        QCOMPARE(orDefault, m_qt->value(full, kDefault));
+        QCOMPARE(contains, m_qt->contains(full));
+    }
+
+    void compareArrayRead(int i)
+    {
+        m_store->beginReadArray("Cameras");
+        m_store->setArrayIndex(i);
+        const QVariant value = m_store->value("name", kDefault);
+        m_store->endArray();
+        QCOMPARE(value, m_qt->value(QString("Cameras/%1/name").arg(i + 1), kDefault));
+    }
+
+    const QVariant kDefault = QStringLiteral("default");
+    TestEnvironment m_environment;
+    QScopedPointer<Settings> m_store;
+    QScopedPointer<Settings> m_second;
+    QScopedPointer<QSettings> m_qt;
+    int m_count = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<Step>)
+
+void TestSettingsStore::repeatedReadsFollowEveryChangeOfQtsAnswer_data()
+{
+    QTest::addColumn<QVector<Step>>("steps");
+    QTest::newRow("own writes, arrays and removals")
+        << QVector<Step>{Step::OwnWrite, Step::OwnArrayWrite, Step::OwnRemoval, Step::OwnArrayWrite, Step::OwnWrite};
+    QTest::newRow("second store's writes and removals")
+        << QVector<Step>{Step::SecondStoreWrites, Step::SecondStoreRemoves, Step::SecondStoreWrites};
+    QTest::newRow("second store's update of a whole value")
+        << QVector<Step>{Step::SecondStoreUpdates, Step::OwnWrite, Step::SecondStoreUpdates};
+    QTest::newRow("outside rewrite, then own sync") << QVector<Step>{Step::OutsideRewrite, Step::OwnSync};
+    QTest::newRow("outside rewrite, then the second store's sync")
+        << QVector<Step>{Step::OutsideRewrite, Step::SecondStoreSyncs};
+    QTest::newRow("outside rewrite, then a third store opened")
+        << QVector<Step>{Step::OutsideRewrite, Step::ThirdStoreOpens};
+    QTest::newRow("outside rewrite, then a plain QSettings' sync")
+        << QVector<Step>{Step::OutsideRewrite, Step::PlainQSettingsSyncs};
+    QTest::newRow("file removed outside, then the second store's sync")
+        << QVector<Step>{Step::OutsideRemoval, Step::SecondStoreSyncs, Step::OutsideRewrite, Step::ThirdStoreOpens};
+    QTest::newRow("all interleaved") << QVector<Step>{
+        Step::SecondStoreWrites, Step::OutsideRewrite,     Step::OwnWrite,      Step::SecondStoreRemoves,
+        Step::OutsideRewrite,    Step::SecondStoreSyncs,   Step::OwnArrayWrite, Step::OutsideRemoval,
+        Step::OwnSync,           Step::SecondStoreUpdates, Step::OwnRemoval,    Step::SecondStoreWrites};
+}
+
+void TestSettingsStore::repeatedReadsFollowEveryChangeOfQtsAnswer()
+{
+    QFETCH(QVector<Step>, steps);
+    QtAnswerScenario scenario;
+    scenario.compareEveryAnswer();
+    for (const Step step : steps) {
+        scenario.take(step);
+        if (QTest::currentTestFailed())
+            return;
+        scenario.compareEveryAnswer();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -71,8 +71,9 @@ QString GroupPath::removalFor(const QString& key) const
 
 QString GroupPath::normalized(const QString& key)
 {
-    // Mostly the key is in Qt's form already: shared, not copied.
-    if (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//")))
+    // Mostly the key is in Qt's form already, most often without any slash: shared, not copied.
+    if (!key.contains(QLatin1Char('/')) ||
+        (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//"))))
         return key;
     QString result;
     result.reserve(key.size());

@@ -3,6 +3,7 @@
 #include "store/IniEscapes.h"
 #include "store/IniText.h"
 #include "store/OsText.h"
+#include "store/QtAnswerGeneration.h"
 #include "store/SettingsFileGuard.h"
 #include "trace/TraceLog.h"
 
@@ -219,6 +220,8 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     record.found = true;
     record.unreadable = unreadable;
     record.writtenSinceRead = false;
+    // Whichever QSettings asked, every one of this file in the process answers from this read once Qt takes it in.
+    QtAnswerGeneration::advance();
     return wellFormed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/FileLock.h"
 #include "store/IniFormat.h"
+#include "store/QtAnswerGeneration.h"
 #include "store/SettingsFileBeforeRead.h"
 #include "trace/TraceLog.h"
 
@@ -74,7 +75,7 @@ bool Settings::contains(const QString& key) const
         return false;
     if (const Change* change = latestChangeOf(full))
         return !change->removal;
-    return m_file.contains(full);
+    return qtAnswerFor(full).found;
 }
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
@@ -88,7 +89,8 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
         return defaultValue;
     if (const Change* change = latestChangeOf(full))
         return change->removal ? defaultValue : change->value;
-    return m_file.value(full, defaultValue);
+    const QtAnswerMemo::Answer& answer = qtAnswerFor(full);
+    return answer.found ? answer.value : defaultValue;
 }
 
 void Settings::setValue(const QString& key, const QVariant& value)
@@ -241,6 +243,18 @@ const Settings::Change* Settings::latestChangeOf(const QString& full) const
             return &*change;
     }
     return nullptr;
+}
+
+const QtAnswerMemo::Answer& Settings::qtAnswerFor(const QString& full) const
+{
+    if (const QtAnswerMemo::Answer* known = m_qtAnswers.find(full))
+        return *known;
+    const quint64 asked = QtAnswerGeneration::current();
+    QtAnswerMemo::Answer answer;
+    answer.value = m_file.value(full);
+    // An invalid answer is a missing key or a value stored as invalid.
+    answer.found = answer.value.isValid() || m_file.contains(full);
+    return m_qtAnswers.remember(full, answer, asked);
 }
 
 void Settings::noteWholeValue(const QString& full, const QVariant& value)

@@ -2,6 +2,7 @@
 
 #include "store/GroupPath.h"
 #include "store/ISettings.h"
+#include "store/QtAnswerMemo.h"
 #include "store/SettingsFile.h"
 #include "store/WholeValueChange.h"
 
@@ -20,6 +21,10 @@ class FileLock;
 // and is written by the next sync. A whole value an update set but could not
 // write is kept as that update's change: a later sync makes the change on the
 // value stored then, so that what other clients stored meanwhile stays.
+// A read Qt answered is answered again from a memo while nothing in this process
+// can have changed Qt's answer (QtAnswerGeneration); a plain QSettings of the
+// same file name, which would share Qt's copy, is not watched: the plug-in opens
+// none.
 class Settings : public ISettings
 {
 public:
@@ -67,6 +72,8 @@ private:
     bool readAsItIsUnderLock();
     bool refuseUpdate(const QString& why);
     const Change* latestChangeOf(const QString& full) const;
+    // What Qt answers for full, from the memo while Qt's state stands; valid until the next call on the store.
+    const QtAnswerMemo::Answer& qtAnswerFor(const QString& full) const;
     void noteWholeValue(const QString& full, const QVariant& value);
     bool handChangesToQt();
     void mergeWholeValues();
@@ -76,6 +83,7 @@ private:
     SettingsFile m_file;
     GroupPath m_groups;
     QVector<Change> m_changes;
+    mutable QtAnswerMemo m_qtAnswers;
     bool m_lockRefused = false;
     std::unique_ptr<FileLock> m_updateLock;
     int m_updates = 0;

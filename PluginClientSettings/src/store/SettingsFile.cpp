@@ -4,6 +4,7 @@
 #include "store/FileLock.h"
 #include "store/IniFormat.h"
 #include "store/OsText.h"
+#include "store/QtAnswerGeneration.h"
 #include "store/SettingsFileGate.h"
 #include "trace/TraceLog.h"
 
@@ -54,9 +55,19 @@ SettingsFile::SettingsFile(const SettingsFileGate& gate, QObject* parent)
     : QSettings(gate.format(), gate.scope(), gate.organization(), gate.application(), parent)
     , m_filesRead(gate.files())
 {
+    // Opening synced Qt's copy of the file, which every QSettings of the file name in the process shares.
+    QtAnswerGeneration::advance();
 }
 
 SettingsFile::Outcome SettingsFile::writeLocked(const std::function<bool()>& hand, int waitMs)
+{
+    const Outcome outcome = writeWhenReachable(hand, waitMs);
+    // Whatever the outcome, Qt may have read the file again or hold changes set on this object.
+    QtAnswerGeneration::advance();
+    return outcome;
+}
+
+SettingsFile::Outcome SettingsFile::writeWhenReachable(const std::function<bool()>& hand, int waitMs)
 {
     if (!SettingsFileGate::canOpenEach(m_filesRead) || m_filesRead.isEmpty()) {
         setWriteProblem(QStringLiteral("cannot be written: it is not a regular file"));
@@ -126,6 +137,7 @@ void SettingsFile::readAgain()
     if (FileLock::isHeldHere(updateLockFileName()))
         makeQtSeeOutsideChanges();
     sync();
+    QtAnswerGeneration::advance();
 }
 
 void SettingsFile::makeQtSeeOutsideChanges()

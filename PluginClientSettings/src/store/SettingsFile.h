@@ -18,6 +18,7 @@ class SettingsFileGate;
 //
 // A store that has found its file never makes its folder again: while the folder
 // is away a write fails and its changes wait for the folder to be back.
+// Every open, write and re-read moves the answer generation (QtAnswerGeneration) on.
 class CLIENTSETTINGS_EXPORT SettingsFile : public QSettings
 {
 public:
@@ -56,6 +57,7 @@ protected:
 private:
     SettingsFile(const SettingsFileGate& gate, QObject* parent);
 
+    Outcome writeWhenReachable(const std::function<bool()>& hand, int waitMs);
     Outcome writeHeld(const std::function<bool()>& hand);
     // Qt re-reads a file only when its size or its modification time in milliseconds changed.
     void makeQtSeeOutsideChanges();
