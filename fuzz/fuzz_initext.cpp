@@ -1,8 +1,10 @@
 // Any bytes as an INI file: IniText reads them without crashing, reads them the same after any other
-// version of the file, and what it writes of the values reads back as the same text. The first two bytes
+// version of the file, and what it writes of the values reads back as the same text, by the Linux writer and
+// by the Windows one, there one key for the spellings of it that differ only in case. The first two bytes
 // also pick the other version: the input with a few bytes cut out somewhere.
 #include "IniParseDifference.h"
 #include "QuietQtMessages.h"
+#include "store/IniKeyPlaces.h"
 #include "store/IniText.h"
 
 #include <algorithm>
@@ -69,6 +71,14 @@ QByteArray writtenAlone(const QString& key, const QVariant& value)
 
 // Qt's text forms lose the type of some values (a number reads back as text, a one-element list as its
 // element): what must hold is that each value is written the same after one trip through the file.
+// Equal values, or the same bytes where == is not meaningful (a NaN); an invalid date-time made of odd
+// fields streams other bytes than the invalid one it reads back as, yet both are the same value.
+void requireReadBack(const QString& key, const QVariant& value, const IniParse& again)
+{
+    const QVariant readBack = again.values.value(key);
+    require(value == readBack || writtenAlone(key, value) == writtenAlone(key, readBack));
+}
+
 void requireWrittenValuesReadBack(const IniParse& parse)
 {
     QSettings::SettingsMap placed;
@@ -78,12 +88,18 @@ void requireWrittenValuesReadBack(const IniParse& parse)
     }
     const IniParse again = IniText::read(IniText::write(placed));
     require(again.values.keys() == placed.keys());
-    // Equal values, or the same bytes where == is not meaningful (a NaN); an invalid date-time made of odd
-    // fields streams other bytes than the invalid one it reads back as, yet both are the same value.
-    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
-        const QVariant readBack = again.values.value(it.key());
-        require(it.value() == readBack || writtenAlone(it.key(), it.value()) == writtenAlone(it.key(), readBack));
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+        requireReadBack(it.key(), it.value(), again);
+
+    const IniKeyPlaces places = IniKeyPlaces::of(parse);
+    const IniParse inReadOrder = IniText::read(IniText::writeInReadOrder(placed, places, "\r\n"));
+    QStringList heldKeys;
+    for (const IniKeyPlaces::Held& key : places.held(placed)) {
+        heldKeys.append(key.key);
+        requireReadBack(key.key, *key.value, inReadOrder);
     }
+    std::sort(heldKeys.begin(), heldKeys.end());
+    require(inReadOrder.values.keys() == heldKeys);
 }
 
 } // namespace

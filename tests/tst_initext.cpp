@@ -1,4 +1,5 @@
 #include "IniParseDifference.h"
+#include "store/IniKeyPlaces.h"
 #include "store/IniText.h"
 
 #include <QBitArray>
@@ -19,6 +20,7 @@
 #include <QPen>
 #include <QPolygon>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -39,6 +41,8 @@ class TestIniText : public QObject
 private slots:
     void writesWhatQtWrites();
     void writesWindowsLineEnds();
+    void writesInWindowsReadOrder_data();
+    void writesInWindowsReadOrder();
     void rectanglesAtTheEdgesOfIntReadBackAsWritten_data();
     void rectanglesAtTheEdgesOfIntReadBackAsWritten();
     void readsWhatQtReads();
@@ -124,6 +128,14 @@ QString differenceFromQt(const IniParse& parse, QSettings& settings)
     if (parse.wellFormed != (settings.status() == QSettings::NoError))
         return QStringLiteral("well-formed %1 against Qt's status %2").arg(parse.wellFormed).arg(settings.status());
     return QString();
+}
+
+bool keysDifferInLowerCase(const QSettings::SettingsMap& map)
+{
+    QSet<QString> folded;
+    for (const QString& key : map.keys())
+        folded.insert(key.toLower());
+    return folded.size() == map.size();
 }
 
 // Values of every kind QSettings writes, drawn from a seeded generator.
@@ -345,6 +357,9 @@ void TestIniText::writesWhatQtWrites()
         const QByteArray qtBytes = file.written(map);
         const QByteArray ours = IniText::write(map);
         QCOMPARE(ours, qtBytes);
+        // On Windows a file Qt did not read is written in the same order: every key is new there.
+        if (keysDifferInLowerCase(map))
+            QCOMPARE(IniText::writeInReadOrder(map, IniKeyPlaces(), "\n"), qtBytes);
         QSettings settings(file.path(), QSettings::IniFormat);
         const QString difference = differenceFromQt(IniText::read(ours), settings);
         QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral(" in\n") + QString::fromLatin1(ours)));
@@ -355,6 +370,107 @@ void TestIniText::writesWindowsLineEnds()
 {
     const QSettings::SettingsMap map{{QStringLiteral("a"), 1}, {QStringLiteral("s/b"), QStringLiteral("x")}};
     QCOMPARE(IniText::write(map, "\r\n"), QByteArray("[General]\r\na=1\r\n\r\n[s]\r\nb=x\r\n"));
+}
+
+// Each step is what the client changed before one write: an invalid value removes the key. Keys are
+// compared with case as the store compares them; the bytes expected are the last write's, as Qt's own format on
+// Windows orders them after its read of the file (keys by the count of lines before their first line, each
+// header counting twice; what was set since first; the top level at 0 wherever its header stands).
+void TestIniText::writesInWindowsReadOrder_data()
+{
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QVariantList>("steps");
+    QTest::addColumn<QByteArray>("written");
+
+    const QVariant removed;
+    QTest::newRow("keys read keep the order of the file")
+        << QByteArray("[zeta]\nb=1\na=2\n[alpha]\nd=3\nc=4\n")
+        << QVariantList{QVariantMap{{"zeta/b", 5}}}
+        << QByteArray("[zeta]\nb=5\na=2\n\n[alpha]\nd=3\nc=4\n");
+    QTest::newRow("keys set since come first in their section, sorted")
+        << QByteArray("[s]\nb=1\na=2\n")
+        << QVariantList{QVariantMap{{"s/d", 3}, {"s/c", 4}}}
+        << QByteArray("[s]\nc=4\nd=3\nb=1\na=2\n");
+    QTest::newRow("sections set since come first, sorted")
+        << QByteArray("[b]\nx=1\n[a]\ny=2\n")
+        << QVariantList{QVariantMap{{"c/k", 1}, {"t", 2}}}
+        << QByteArray("[General]\nt=2\n\n[c]\nk=1\n\n[b]\nx=1\n\n[a]\ny=2\n");
+    QTest::newRow("a section read keeps its place with a key set in it")
+        << QByteArray("[b]\nx=1\n[a]\ny=2\n")
+        << QVariantList{QVariantMap{{"a/z", 3}}}
+        << QByteArray("[b]\nx=1\n\n[a]\nz=3\ny=2\n");
+    QTest::newRow("the top level comes first wherever its header stands")
+        << QByteArray("[s]\nx=1\n[General]\na=1\n[r]\ny=1\n")
+        << QVariantList{QVariantMap{{"r/y", 2}}}
+        << QByteArray("[General]\na=1\n\n[s]\nx=1\n\n[r]\ny=2\n");
+    QTest::newRow("a key of a section written at the top level takes its place there")
+        << QByteArray("[a]\ny=1\n[General]\na\\z=2\n")
+        << QVariantList{QVariantMap{{"a/y", 3}}}
+        << QByteArray("[a]\nz=2\ny=3\n");
+    QTest::newRow("a section headed twice is one, where it was first")
+        << QByteArray("[t]\ny=1\n[s]\nz=1\n[t]\nx=1\n")
+        << QVariantList{QVariantMap{{"s/z", 2}}}
+        << QByteArray("[t]\ny=1\nx=1\n\n[s]\nz=2\n");
+    QTest::newRow("a section headed in two cases is one, in the first's case")
+        << QByteArray("[Sec]\na=1\n[SEC]\nB=2\n")
+        << QVariantList{QVariantMap{{"Sec/a", 3}}}
+        << QByteArray("[Sec]\na=3\nB=2\n");
+    QTest::newRow("a key set since in another case of its section's name opens a section of its own")
+        << QByteArray("[Sec]\na=1\n")
+        << QVariantList{QVariantMap{{"sec/b", 2}}}
+        << QByteArray("[sec]\nb=2\n\n[Sec]\na=1\n");
+    QTest::newRow("a key set in another case is the key read, in its case")
+        << QByteArray("[Sec]\nKey=1\nOther=2\n")
+        << QVariantList{QVariantMap{{"sec/key", 5}}}
+        << QByteArray("[Sec]\nKey=5\nOther=2\n");
+    QTest::newRow("a key read in two cases: the first's case and place, the last's value")
+        << QByteArray("Foo=1\nBar=2\nfoo=3\n")
+        << QVariantList{QVariantMap{{"Bar", 4}}}
+        << QByteArray("[General]\nFoo=3\nBar=4\n");
+    QTest::newRow("a key read in two cases set in the first")
+        << QByteArray("Foo=1\nfoo=3\n")
+        << QVariantList{QVariantMap{{"Foo", 4}}}
+        << QByteArray("[General]\nFoo=4\n");
+    QTest::newRow("a key removed at one write and set at the next is new")
+        << QByteArray("[s]\nc=1\nb=2\na=3\n")
+        << QVariantList{QVariantMap{{"s/b", removed}}, QVariantMap{{"s/b", 2}}}
+        << QByteArray("[s]\nb=2\nc=1\na=3\n");
+    QTest::newRow("after a write of another case, the case set next counts")
+        << QByteArray("Foo=1\n")
+        << QVariantList{QVariantMap{{"foo", 2}}, QVariantMap{{"Foo", 3}}}
+        << QByteArray("[General]\nFoo=3\n");
+    QTest::newRow("after a write of another case, its value stays")
+        << QByteArray("Foo=1\n")
+        << QVariantList{QVariantMap{{"foo", 2}}, QVariantMap{{"Bar", 1}}}
+        << QByteArray("[General]\nBar=1\nFoo=2\n");
+    QTest::newRow("a key new at a write keeps its case and stays new")
+        << QByteArray("[s]\nk=1\n")
+        << QVariantList{QVariantMap{{"s/New", 1}}, QVariantMap{{"s/new", 2}}}
+        << QByteArray("[s]\nNew=2\nk=1\n");
+}
+
+void TestIniText::writesInWindowsReadOrder()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QVariantList, steps);
+    QFETCH(QByteArray, written);
+
+    const IniParse parse = IniText::read(read);
+    IniKeyPlaces places = IniKeyPlaces::of(parse);
+    QSettings::SettingsMap map = parse.values;
+    QByteArray bytes;
+    for (const QVariant& step : qAsConst(steps)) {
+        const QVariantMap changes = step.toMap();
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change->isValid())
+                map.insert(change.key(), *change);
+            else
+                map.remove(change.key());
+        }
+        bytes = IniText::writeInReadOrder(map, places, "\r\n");
+        places.noteWritten(map);
+    }
+    QCOMPARE(bytes, written.replace("\n", "\r\n"));
 }
 
 void TestIniText::rectanglesAtTheEdgesOfIntReadBackAsWritten_data()

@@ -1,6 +1,7 @@
 #include "store/IniFormat.h"
 
 #include "store/IniEscapes.h"
+#include "store/IniKeyPlaces.h"
 #include "store/IniText.h"
 #include "store/OsText.h"
 #include "store/QtAnswerGeneration.h"
@@ -22,8 +23,9 @@
 namespace {
 
 constexpr const char* kLineEnd = os::kWindows ? "\r\n" : "\n";
-// Case-sensitive on Windows too, where Qt's own format is not: a registered format hands its writer the keys
-// in lower case when they compare without it, and the file would lose its keys' case.
+// Case-sensitive on Windows too, where Qt's own format is not: a registered format that compares without case is
+// handed its keys in lower case to write, and a key set since the read would lose its case for good. The writer
+// makes one key of the spellings that differ only in case instead, as Qt's format there holds them.
 constexpr Qt::CaseSensitivity kKeyCase = Qt::CaseSensitive;
 
 // What the format knows of one file: its last parse, whose unchanged lines the next read reuses, and the file
@@ -37,6 +39,10 @@ struct FileRecord
     bool unreadable = false;
     // A write since the last read left out what that read found damaged or could not read.
     bool writtenSinceRead = false;
+    // On Windows, what Qt's own format would remember of the keys, which its writer orders by; and the same after
+    // the write the format made last, for once Qt has replaced the file.
+    IniKeyPlaces places;
+    IniKeyPlaces placesOnceWritten;
 };
 
 struct Records
@@ -141,6 +147,17 @@ void appendForeignLines(const QMap<QString, QByteArray>& foreignLines, const QSe
     }
 }
 
+// Qt forgets what it read of a file it found missing or empty; it writes such a file only when it has looked at it.
+IniKeyPlaces placesForWrite(const QString& fileName, const FileRecord& record)
+{
+    return QFileInfo(fileName).size() > 0 ? record.places : IniKeyPlaces();
+}
+
+QByteArray bytesFor(const QSettings::SettingsMap& map, const IniKeyPlaces& places)
+{
+    return os::kWindows ? IniText::writeInReadOrder(map, places, kLineEnd) : IniText::write(map, kLineEnd);
+}
+
 bool syncedToDisk(QFileDevice& file) { return file.flush() && os::syncFile(os::nativeHandleOf(file.handle())); }
 
 } // namespace
@@ -179,6 +196,8 @@ void IniFormat::noteWritten(const QString& fileName, const FileIdentity& written
     record.seen = written;
     record.found = true;
     record.writtenSinceRead = true;
+    record.places = std::move(record.placesOnceWritten);
+    record.placesOnceWritten = IniKeyPlaces();
 }
 
 bool IniFormat::readStored(const QString& fileName, QSettings::SettingsMap* values)
@@ -202,10 +221,15 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     const QString fileName = file->fileName();
     const FileIdentity seen = FileIdentity::ofOpen(*file);
     IniParse parse;
+    IniKeyPlaces places;
     bool unreadable = false;
     try {
         parse = reparse(fileName, device.readAll());
+        if (os::kWindows)
+            places = IniKeyPlaces::of(parse);
     } catch (const std::bad_alloc&) {
+        parse = IniParse();
+        places = IniKeyPlaces();
         unreadable = true;
         traceUnreadable(fileName);
     }
@@ -220,6 +244,8 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     record.found = true;
     record.unreadable = unreadable;
     record.writtenSinceRead = false;
+    record.places = std::move(places);
+    record.placesOnceWritten = IniKeyPlaces();
     // Whichever QSettings asked, every one of this file in the process answers from this read once Qt takes it in.
     QtAnswerGeneration::advance();
     return wellFormed;
@@ -252,11 +278,17 @@ bool IniFormat::write(QIODevice& device, const QSettings::SettingsMap& map)
         return false;
     }
     keepCopyBeforeDropping(fileName, kept);
-    QByteArray bytes = IniText::write(map, kLineEnd);
+    IniKeyPlaces places = os::kWindows ? placesForWrite(fileName, kept) : IniKeyPlaces();
+    QByteArray bytes = bytesFor(map, places);
     appendForeignLines(kept.parse.foreignLines, map, bytes);
     if (file->write(bytes) != bytes.size() || !syncedToDisk(*file)) {
         grant->m_failure = OsText::message(os::lastSystemError());
         return false;
+    }
+    if (os::kWindows) {
+        places.noteWritten(map);
+        const QMutexLocker locker(&table.mutex);
+        table.files[fileName].placesOnceWritten = std::move(places);
     }
     grant->m_writtenIdentity = FileIdentity::ofOpen(*file);
     grant->m_written = true;

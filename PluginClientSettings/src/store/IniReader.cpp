@@ -110,16 +110,6 @@ QString sectionName(const QByteArray& data, const IniLine& line, bool* closed)
     return result + QLatin1Char('/');
 }
 
-QString lineKey(const QByteArray& data, const QString& section, const IniLine& line)
-{
-    int keyEnd = line.equals;
-    while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
-        --keyEnd;
-    QString key = section;
-    IniEscapes::appendUnescapedKey(data, line.start, keyEnd, key);
-    return key;
-}
-
 int commonPrefix(const char* a, const char* b, int size)
 {
     int at = 0;
@@ -294,6 +284,16 @@ void IniReader::splice(int oldMiddleEnd)
             data[i].shift(m_shift);
     }
     m_firstNew = m_oldMiddleBegin;
+}
+
+QString IniReader::lineKey(const QByteArray& data, const QString& section, const IniLine& line)
+{
+    int keyEnd = line.equals;
+    while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
+        --keyEnd;
+    QString key = section;
+    IniEscapes::appendUnescapedKey(data, line.start, keyEnd, key);
+    return key;
 }
 
 QString IniReader::keyOf(const IniLine& line) const

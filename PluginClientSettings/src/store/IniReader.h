@@ -15,6 +15,9 @@ public:
     IniReader(const QByteArray& content, IniParse previous);
     IniParse run();
 
+    // The key of a key=value line of data, in section ("" or a name with a trailing '/').
+    static QString lineKey(const QByteArray& data, const QString& section, const IniLine& line);
+
 private:
     using Verdict = VariantStreamCheck::Verdict;
     struct Decoded {

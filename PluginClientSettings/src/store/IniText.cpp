@@ -1,8 +1,12 @@
 #include "store/IniText.h"
 
 #include "store/IniEscapes.h"
+#include "store/IniKeyPlaces.h"
 #include "store/IniReader.h"
 #include "store/IniVariantText.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -31,6 +35,41 @@ void appendValue(const QVariant& value, QByteArray& out)
     else
         IniEscapes::appendEscapedString(IniVariantText::toText(value), out);
 }
+
+void appendSectionHeader(const QString& section, const char* lineEnd, QByteArray& out)
+{
+    if (!out.isEmpty())
+        out += lineEnd;
+    out += sectionHeader(section);
+    out += lineEnd;
+}
+
+void appendEntry(const QString& key, const QVariant& value, const char* lineEnd, QByteArray& out)
+{
+    IniEscapes::appendEscapedKey(key, out);
+    out += '=';
+    appendValue(value, out);
+    out += lineEnd;
+}
+
+// A section or key name with its place, in the order Qt's Windows writer sorts them: by place as a signed number,
+// so that what was set since the read (-1) comes first, then by name.
+struct PlacedName
+{
+    int position;
+    QString name;
+
+    bool operator<(const PlacedName& other) const
+    {
+        return position != other.position ? position < other.position : name < other.name;
+    }
+};
+
+struct PlacedSection
+{
+    int position = -1;
+    std::map<PlacedName, const QVariant*> entries;
+};
 
 } // namespace
 
@@ -61,16 +100,36 @@ QByteArray IniText::write(const QSettings::SettingsMap& map, const char* lineEnd
     }
     QByteArray out;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        if (section != sections.cbegin())
-            out += lineEnd;
-        out += sectionHeader(section.key());
-        out += lineEnd;
-        for (auto entry = section.value().cbegin(); entry != section.value().cend(); ++entry) {
-            IniEscapes::appendEscapedKey(entry.key(), out);
-            out += '=';
-            appendValue(*entry.value(), out);
-            out += lineEnd;
-        }
+        appendSectionHeader(section.key(), lineEnd, out);
+        for (auto entry = section.value().cbegin(); entry != section.value().cend(); ++entry)
+            appendEntry(entry.key(), *entry.value(), lineEnd, out);
+    }
+    return out;
+}
+
+QByteArray IniText::writeInReadOrder(const QSettings::SettingsMap& map, const IniKeyPlaces& places,
+                                     const char* lineEnd)
+{
+    // Sections by their name as the keys spell it: two spellings of one section read as one are two here.
+    QMap<QString, PlacedSection> sections;
+    for (const IniKeyPlaces::Held& key : places.held(map)) {
+        const int slash = key.key.indexOf(QLatin1Char('/'));
+        PlacedSection& section = sections[slash < 0 ? QString() : key.key.left(slash)];
+        // A section takes the first place of its keys read, a key set since (-1) counting as the last.
+        if (uint(key.position) < uint(section.position))
+            section.position = key.position;
+        section.entries[PlacedName{key.position, key.key.mid(slash + 1)}] = key.value;
+    }
+    QVector<PlacedName> order;
+    order.reserve(sections.size());
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section)
+        order.append(PlacedName{section->position, section.key()});
+    std::sort(order.begin(), order.end());
+    QByteArray out;
+    for (const PlacedName& name : qAsConst(order)) {
+        appendSectionHeader(name.name, lineEnd, out);
+        for (const auto& entry : sections.constFind(name.name)->entries)
+            appendEntry(entry.first.name, *entry.second, lineEnd, out);
     }
     return out;
 }

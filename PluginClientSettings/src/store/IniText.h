@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+class IniKeyPlaces;
+
 // One file's bytes as Qt's INI reader reads them.
 struct IniParse {
     QSettings::SettingsMap values;          // every key as IniFormat holds it once all sections are parsed
@@ -27,7 +29,8 @@ struct IniParse {
     int malformedLines = 0;
 };
 
-// The plug-in's INI codec: bytes to values and values to bytes, as Qt 5.15's QSettings::IniFormat on Linux.
+// The plug-in's INI codec: bytes to values and values to bytes, as Qt 5.15's QSettings::IniFormat on Linux;
+// its writer also as that format on Windows.
 // One fault of Qt's reader is not copied: a file that starts with a UTF-8 byte-order mark is read from after
 // the mark, its values decoded as UTF-8, where Qt keeps the mark in the first key and so loses that key.
 // No mark is ever written.
@@ -44,4 +47,10 @@ public:
     // The bytes IniFormat writes for map on Linux (sections and keys sorted, "[General]" first); lineEnd "\r\n"
     // gives Windows line ends.
     static QByteArray write(const QSettings::SettingsMap& map, const char* lineEnd = "\n");
+    // The bytes IniFormat writes for map on Windows, where Qt remembers of the file it read what places holds:
+    // the spellings of a key that differ only in case as one key, in the case read; in each section the keys set
+    // since the read first, sorted, then those read, in file order; the sections new since first, sorted, then
+    // the others where their first key read stood.
+    static QByteArray writeInReadOrder(const QSettings::SettingsMap& map, const IniKeyPlaces& places,
+                                       const char* lineEnd);
 };
