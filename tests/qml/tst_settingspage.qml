@@ -157,6 +157,29 @@ TestCase {
         page.destroy()
     }
 
+    // An entry of the display map is written as the whole map: its row shows the entry the file holds.
+    function test_displayOptionThatIsNotStoredShowsTheStoredEntry() {
+        var page = createPage(1280)
+        var mark = findByName(page, "unstoredMark")
+        waitForRendering(page)
+        var fitRatio = findByName(page, "viewCellDisplayOptions.fitRatio").item
+        var before = fitRatio.checked
+
+        settingsFiles.fillDisk(true)
+        fitRatio.toggle()
+        fitRatio.toggled()
+        tryVerify(function() { return mark.visible })
+        settingsFiles.fillDisk(false)
+        compare(findByName(page, "viewCellDisplayOptions.fitRatio").item.checked, before)
+        compare(clientSettings.viewCellDisplayOptions.fitRatio, !before)
+
+        var options = clientSettings.viewCellDisplayOptions
+        options.fitRatio = before
+        clientSettings.viewCellDisplayOptions = options
+        compare(findByName(page, "viewCellDisplayOptions.fitRatio").item.checked, before)
+        page.destroy()
+    }
+
     function test_valuesBeyondWhatTheControlsOffer_data() {
         return [
             { tag: "largest whole number", name: "fisheyeQuickMoveDelta", value: 2147483647, shown: "2147483647" },
