@@ -57,6 +57,8 @@ private slots:
     void describeSaysWhatEveryPreferenceControls();
     void structuredValuesTakeJsonOnly_data();
     void structuredValuesTakeJsonOnly();
+    void wholeNumbersBeyond64BitsAreAUsageError_data();
+    void wholeNumbersBeyond64BitsAreAUsageError();
     void misuseIsAUsageErrorAndKeepsTheEntries_data();
     void misuseIsAUsageErrorAndKeepsTheEntries();
     void resetAllRemovesEveryEntry();
@@ -295,10 +297,6 @@ void TestPluginHost::badCommandsWriteNothing_data()
                                             << QByteArray("pluginhost: 'startupSetting' takes a host: pluginhost set startupSetting HOST VALUE\n") << false;
     QTest::newRow("argument where none is taken") << QStringList{"get", "micVolume", "x"}
                                                   << QByteArray("pluginhost: 'micVolume' takes no argument\n") << false;
-    QTest::newRow("64-bit out of range") << QStringList{"set", "autoStartShowAlarmNotificationMins", "1e19"}
-                                         << QByteArray("out of range (-9223372036854775808 to 9223372036854775807)") << false;
-    QTest::newRow("64-bit out of range below") << QStringList{"set", "autoStartShowAlarmNotificationMins", "-9223372036854775809"}
-                                               << QByteArray("out of range (-9223372036854775808 to 9223372036854775807)") << false;
     QTest::newRow("a station that is a path") << QStringList{"set", "disableAlarmNotificationList", "/", "[\"x\"]"}
                                               << QByteArray("the key '/' holds a slash or backslash") << false;
     QTest::newRow("reset of a station that is a path") << QStringList{"reset", "disableAlarmNotificationList", "a/b"}
@@ -839,6 +837,42 @@ void TestPluginHost::structuredValuesTakeJsonOnly()
         return;
     }
     QCOMPARE(runHost(environment, QStringList{"get"} + set.mid(0, set.size() - 1)).out, output);
+}
+
+void TestPluginHost::wholeNumbersBeyond64BitsAreAUsageError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray beyond("not a whole number of 64 bits (-9223372036854775808 to 9223372036854775807)");
+    QTest::newRow("below 64 bits") << "autoStartShowAlarmNotificationMins" << "-9223372036854775809" << 2 << beyond;
+    QTest::newRow("above 64 bits") << "autoStartShowAlarmNotificationMins" << "9223372036854775808" << 2 << beyond;
+    QTest::newRow("above 64 bits, as an exponent") << "autoStartShowAlarmNotificationMins" << "1e19" << 2 << beyond;
+    QTest::newRow("far below 64 bits, as an exponent") << "autoStartShowAlarmNotificationMins" << "-1e30" << 2 << beyond;
+    QTest::newRow("beyond 64 bits for an int") << "micVolume" << "99999999999999999999" << 2 << beyond;
+    QTest::newRow("in 64 bits, beyond an int") << "micVolume" << "9223372036854775807" << 1
+                                               << QByteArray("out of range (-2147483648 to 2147483647)");
+    QTest::newRow("lowest of 64 bits") << "autoStartShowAlarmNotificationMins" << "-9223372036854775808" << 0 << QByteArray();
+    QTest::newRow("highest of 64 bits") << "autoStartShowAlarmNotificationMins" << "9223372036854775807" << 0 << QByteArray();
+}
+
+// A number no preference can hold is a wrong command line, on either side; one a wider preference could hold is
+// the value out of range. Neither touches what is stored; the limits themselves are taken.
+void TestPluginHost::wholeNumbersBeyond64BitsAreAUsageError()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    TestEnvironment environment;
+    QCOMPARE(runHost(environment, {"set", name, "30"}).exitCode, 0);
+    const HostResult result = runHost(environment, {"set", name, value});
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.err.count('\n'), exitCode == 0 ? 0 : 1);
+    if (exitCode != 0)
+        QCOMPARE(runHost(environment, {"get", name}).out.trimmed(), QByteArray("30"));
 }
 
 void TestPluginHost::misuseIsAUsageErrorAndKeepsTheEntries_data()

@@ -1,6 +1,7 @@
 #include "object/PluginClientSettings.h"
 #include "PreferenceCatalogue.h"
 #include "RecordingSettings.h"
+#include "FileSizeLimit.h"
 #include "ForeignLock.h"
 #include "TestEnvironment.h"
 
@@ -38,6 +39,8 @@ private slots:
     void resetOfOneEntryKeepsTheOthers();
     void resetWaitsForAnotherClientsUpdate_data();
     void resetWaitsForAnotherClientsUpdate();
+    void storedAnswerLeavesOutWhatIsNotWritten_data();
+    void storedAnswerLeavesOutWhatIsNotWritten();
     void snapshotStoresAndSyncsNothing();
     void passwordIsNeverShownDecrypted();
 };
@@ -457,6 +460,55 @@ void TestPreferenceCatalogue::resetWaitsForAnotherClientsUpdate()
 
     QScopedPointer<QSettings> file(environment.openSettingsFile());
     QVERIFY(!file->contains(key));
+}
+
+void TestPreferenceCatalogue::storedAnswerLeavesOutWhatIsNotWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("edit");
+    // Whether the file can still be read; a new process that cannot read it finds nothing stored.
+    QTest::addColumn<bool>("fileReadable");
+    QTest::newRow("full disk, a flag") << "showCamName" << QVariant(false) << QVariant(true) << true;
+    QTest::newRow("full disk, 64-bit minutes") << "autoStartShowAlarmNotificationMins" << QVariant(qint64(4294967297))
+                                               << QVariant(qint64(5)) << true;
+    QTest::newRow("a file in the folder's place") << "micVolume" << QVariant(30) << QVariant(70) << false;
+}
+
+// The store keeps a change the disk refused, to write it later, and the readers answer it meanwhile; the stored
+// answer is what a new process reads.
+void TestPreferenceCatalogue::storedAnswerLeavesOutWhatIsNotWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, edit);
+    QFETCH(bool, fileReadable);
+    TestEnvironment environment;
+    PluginClientSettings settings;
+    settings.Init(nullptr);
+    QVERIFY(settings.writePreference(name, stored));
+    const QVariant expected = fileReadable ? stored : settings.describePreference(name).value("fallback");
+    QVERIFY(expected != edit);
+
+    const QString folder = environment.clientFolder();
+    QString problem;
+    if (fileReadable) {
+        const FileSizeLimit fullDisk(0);
+        QVERIFY(!settings.writePreference(name, edit, QString(), &problem));
+    } else {
+        QVERIFY(QDir().rename(folder, folder + ".away"));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QVERIFY(!settings.writePreference(name, edit, QString(), &problem));
+    }
+    QVERIFY2(problem.contains("cannot be written"), qPrintable(problem));
+    QCOMPARE(settings.readPreference(name), edit);
+    QCOMPARE(settings.readStoredPreference(name), expected);
+    QCOMPARE(settings.readPreference(name), edit);
+    if (!fileReadable) {
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(folder + ".away", folder));
+    }
 }
 
 void TestPreferenceCatalogue::snapshotStoresAndSyncsNothing()

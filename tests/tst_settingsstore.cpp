@@ -1,4 +1,5 @@
 #include "defaults/DefaultClientSettings.h"
+#include "FileSizeLimit.h"
 #include "ForeignLock.h"
 #include "object/PluginClientSettings.h"
 #include "object/PluginClientSettings_Recipes.h"
@@ -15,9 +16,7 @@
 #include <QProcess>
 #include <QQmlEngine>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 #include <QtTest>
 
 class TestSettingsStore : public QObject
@@ -63,29 +62,6 @@ Settings* openStore()
 {
     return new Settings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
 }
-
-// A file-size limit cuts writes short as a full disk would; its signal is ignored so a write just fails.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_unlimited);
-        struct rlimit limited = m_unlimited;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_unlimited);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    struct rlimit m_unlimited {};
-    void (*m_previousHandler)(int);
-};
 
 QByteArray contentOf(const QString& fileName)
 {

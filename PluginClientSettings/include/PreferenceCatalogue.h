@@ -41,6 +41,12 @@ public:
     virtual QVariant readPreference(const QString& name, const QString& argument = QString(),
                                     QString* problem = nullptr) = 0;
 
+    // What readPreference answers in a new process: the settings file as it is on disk, read afresh, without
+    // the changes this object holds unwritten (a file that cannot be read answers as one that holds nothing).
+    // For showing the value that is stored after a change that was not. Stores, syncs and signals nothing.
+    virtual QVariant readStoredPreference(const QString& name, const QString& argument = QString(),
+                                          QString* problem = nullptr) = 0;
+
     // Through the preference's own writer, so that its checks and signals apply.
     // False, with the reason in *problem, when the name is unknown, the preference
     // is read-only, the argument is missing or not taken, the value does not convert,

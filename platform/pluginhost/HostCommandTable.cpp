@@ -34,6 +34,7 @@ const QVector<HostCommand> kRows{
                     "as they stand. Maps, lists and free-form values take JSON only: malformed JSON is refused with\n"
                     "the parser's message; text meant as text is written as a JSON string ('\"text\"').\n"
                     "An enumeration takes one of its choices by name or by number (`describe` lists them).\n"
+                    "A whole number that does not fit 64 bits is exit code 2; one outside the preference's range, 1.\n"
                     "`set lastLoginPass -` reads the password from standard input, so that it does not show\n"
                     "in the process list."),
      QStringLiteral("set micVolume 30"), 2, 3, Needs::Settings,

@@ -160,9 +160,14 @@ int HostCommands::set(const QStringList& arguments)
     const QVariantMap choices = description.value(kChoices).toMap();
     if (choices.contains(valueText))
         valueText = choices.value(valueText).toString();
-    if (!TypedValue::fromText(type, valueText, &value, &problem))
-        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3")
-                                     .arg(arguments.at(0), shownText, choices.isEmpty() ? problem : choicesText(choices)));
+    if (!TypedValue::fromText(type, valueText, &value, &problem)) {
+        const QString refused = QStringLiteral("cannot set '%1' to %2: %3")
+                                    .arg(arguments.at(0), shownText, choices.isEmpty() ? problem : choicesText(choices));
+        // No preference holds such a number: the command line is wrong, not the value out of the preference's range.
+        if (TypedValue::isBeyondWholeNumbers(type, valueText))
+            return HostOutput::usageError(refused);
+        return HostOutput::error(refused);
+    }
     if (!m_catalogue.writePreference(name, value, argument, &problem))
         return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
     return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shownText));

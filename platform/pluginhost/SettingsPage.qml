@@ -10,7 +10,8 @@ import com.norvane.pluginclientsettings 1.0
 // not stored: where the stored value lies outside what a control can show, or
 // has another shape than expected, the page shows it as text, marked. An edit
 // the settings object does not store in the file is marked with the reason it
-// gives; the control then shows what the object keeps for this session.
+// gives; the control then shows the value the file holds, as a new process
+// would read it, until the property signals a change.
 Page {
     id: page
     objectName: "settingsPage"
@@ -30,14 +31,76 @@ Page {
     readonly property color markColor: "#b3261e"
     // Why the latest edit was not stored; empty while edits are stored.
     property string unstoredReason: ""
+    // By preference, as JSON text, the value stored on disk of each whose latest edit was not stored: its row
+    // shows that, not what the settings object keeps for the session, until the property signals a change.
+    property var storedTexts: ({})
+    // The change signals connected to forget a preference's stored text, as { signalName, forget }.
+    property var followedSignals: []
 
-    // Called as an edit begins: once every handler of the edit has written, the settings object tells whether it
-    // stored the change.
-    function noteEdit() {
-        Qt.callLater(page.showWhetherStored)
+    // Called as an edit of PREFERENCE (the catalogue's name; empty for none) begins: once every handler of the
+    // edit has written, the settings object tells whether it stored the change.
+    function noteEdit(preference) {
+        Qt.callLater(page.showWhetherStored, preference)
     }
-    function showWhetherStored() {
+    function showWhetherStored(preference) {
         unstoredReason = preferenceText.takeRefusedChange()
+        if (preference === "")
+            return
+        var texts = copyOf(storedTexts)
+        var shownBefore = preference in texts
+        // Set anew even where it was set: the row's control still shows the edit. An edit that changed nothing
+        // (the object kept that value unwritten) signals nothing: the row shows what the object answers now.
+        if (unstoredReason !== "")
+            texts[preference] = preferenceText.readStored(preference)
+        else if (shownBefore)
+            texts[preference] = preferenceText.read(preference)
+        storedTexts = texts
+        if (!shownBefore && preference in texts)
+            forgetAtTheNextChange(preference)
+    }
+    // Once the property of PREFERENCE signals a change, its row shows the property's answer again.
+    function forgetAtTheNextChange(preference) {
+        var signalName = preferenceText.changeSignal(preference)
+        if (signalName === "")
+            return
+        var follower = { signalName: signalName }
+        follower.forget = function() {
+            clientSettings[signalName].disconnect(follower.forget)
+            followedSignals.splice(followedSignals.indexOf(follower), 1)
+            page.forgetStored(preference)
+        }
+        clientSettings[signalName].connect(follower.forget)
+        followedSignals.push(follower)
+    }
+    function forgetStored(preference) {
+        var texts = copyOf(storedTexts)
+        delete texts[preference]
+        storedTexts = texts
+    }
+    Component.onDestruction: {
+        for (var i = 0; i < followedSignals.length; ++i)
+            clientSettings[followedSignals[i].signalName].disconnect(followedSignals[i].forget)
+    }
+    // What a row of PREFERENCE shows: VALUE, the property's, or the stored value after an edit that was not
+    // stored; ENTRY, where not empty, picks one entry of a map.
+    function shownValue(preference, entry, value) {
+        if (!(preference in storedTexts))
+            return value
+        var stored = JSON.parse(storedTexts[preference])
+        if (entry === "")
+            return stored
+        return stored !== null && typeof stored === "object" ? stored[entry] : undefined
+    }
+    // As shownValue for a secret, whose stored value is encrypted text: where the object's answer is the stored
+    // one (its encrypted text is the file's), that answer; else VALUE, the property's as the page last had it.
+    function secretShown(preference, value) {
+        return storedTexts[preference] === preferenceText.read(preference) ? clientSettings[preference] : value
+    }
+    // As shownValue, as the host's JSON text; TEXT is the property's.
+    function shownText(preference, entry, text) {
+        if (!(preference in storedTexts))
+            return text
+        return entry === "" ? storedTexts[preference] : asText(shownValue(preference, entry, undefined))
     }
 
     // A value as the host's JSON shows it, for values of an unexpected shape.
@@ -145,11 +208,18 @@ Page {
         Layout.maximumWidth: page.captionWidth
         wrapMode: Text.Wrap
     }
+    // Each setting row edits PREFERENCE, the catalogue's name of it (ENTRY, where not empty, is the entry of its
+    // map); VALUE is the property's answer. After an edit that was not stored, the row shows the stored value.
     component BoolSetting: CheckBox {
         id: box
+        property string preference
+        property string entry
+        property bool value
+        objectName: preference
+        checked: page.shownValue(preference, entry, value)
         Layout.fillWidth: true
         Accessible.name: text
-        onToggled: page.noteEdit()
+        onToggled: page.noteEdit(preference)
         contentItem: Label {
             text: box.text
             wrapMode: Text.Wrap
@@ -164,11 +234,16 @@ Page {
         property alias caption: intCaption.text
         property alias control: spin
         property alias beside: storedLabel
+        property string preference
+        property string entry
         property string unit
         property int value
         property string stored: String(value)
+        readonly property int shownNumber: page.shownValue(preference, entry, value)
+        readonly property string shownStored: page.shownText(preference, entry, stored)
         signal edited(int value)
-        onEdited: page.noteEdit()
+        objectName: preference
+        onEdited: page.noteEdit(preference)
         Layout.fillWidth: true
         ColumnLayout {
             spacing: 0
@@ -177,8 +252,8 @@ Page {
             Caption { id: intCaption }
             Caption {
                 id: storedLabel
-                visible: intRow.stored !== String(intRow.value)
-                text: qsTr("stored: %1").arg(intRow.stored)
+                visible: intRow.shownStored !== String(intRow.shownNumber)
+                text: qsTr("stored: %1").arg(intRow.shownStored)
                 color: page.markColor
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -189,7 +264,7 @@ Page {
             from: -2147483648
             to: 2147483647
             editable: true
-            value: intRow.value
+            value: page.shownValue(intRow.preference, intRow.entry, intRow.value)
             Layout.fillWidth: true
             Layout.minimumWidth: 110
             Accessible.name: intRow.caption
@@ -223,10 +298,13 @@ Page {
         property alias caption: volumeCaption.text
         property alias control: slider
         property alias shown: volumeText
+        property string preference
         property int value
-        readonly property bool beyondSlider: value < slider.from || value > slider.to
+        readonly property int shownVolume: page.shownValue(preference, "", value)
+        readonly property bool beyondSlider: shownVolume < slider.from || shownVolume > slider.to
         signal edited(int value)
-        onEdited: page.noteEdit()
+        objectName: preference
+        onEdited: page.noteEdit(preference)
         Layout.fillWidth: true
         Caption { id: volumeCaption }
         Slider {
@@ -234,7 +312,7 @@ Page {
             from: 0
             to: 100
             stepSize: 1
-            value: volumeRow.value
+            value: page.shownValue(volumeRow.preference, "", volumeRow.value)
             Layout.fillWidth: true
             Layout.minimumWidth: 40
             Accessible.name: volumeRow.caption
@@ -243,9 +321,9 @@ Page {
         }
         Label {
             id: volumeText
-            text: volumeRow.value > slider.to ? qsTr("%1 (over %2)").arg(volumeRow.value).arg(slider.to)
-                : volumeRow.value < slider.from ? qsTr("%1 (under %2)").arg(volumeRow.value).arg(slider.from)
-                : String(volumeRow.value)
+            text: volumeRow.shownVolume > slider.to ? qsTr("%1 (over %2)").arg(volumeRow.shownVolume).arg(slider.to)
+                : volumeRow.shownVolume < slider.from ? qsTr("%1 (under %2)").arg(volumeRow.shownVolume).arg(slider.from)
+                : String(volumeRow.shownVolume)
             color: volumeRow.beyondSlider ? page.markColor : palette.windowText
         }
     }
@@ -254,14 +332,17 @@ Page {
         id: choiceRow
         property alias caption: choiceCaption.text
         property alias control: combo
+        property string preference
         property var choices: []
         property var value
-        readonly property int knownIndex: indexIn(choices)
+        readonly property var shownChoice: page.shownValue(preference, "", value)
+        readonly property int knownIndex: indexIn(choices, shownChoice)
         signal edited(var value)
-        onEdited: page.noteEdit()
-        function indexIn(list) {
+        objectName: preference
+        onEdited: page.noteEdit(preference)
+        function indexIn(list, chosen) {
             for (var i = 0; i < list.length; ++i) {
-                if (list[i].value === value)
+                if (list[i].value === chosen)
                     return i
             }
             return -1
@@ -273,10 +354,11 @@ Page {
             Layout.fillWidth: true
             textRole: "text"
             model: choiceRow.knownIndex >= 0 ? choiceRow.choices : choiceRow.choices.concat([{
-                value: choiceRow.value,
-                text: qsTr("%1 (unknown)").arg(page.asText(choiceRow.value))
+                value: choiceRow.shownChoice,
+                text: qsTr("%1 (unknown)").arg(page.asText(choiceRow.shownChoice))
             }])
-            currentIndex: choiceRow.indexIn(model)
+            // Read here, not through the row's shown value, so that the edit's index is reset where that stays.
+            currentIndex: choiceRow.indexIn(model, page.shownValue(choiceRow.preference, "", choiceRow.value))
             // A stored value that is none of the choices shows marked, as the page's other odd values do.
             palette.buttonText: choiceRow.knownIndex >= 0 ? page.palette.buttonText : page.markColor
             Accessible.name: choiceRow.caption
@@ -288,15 +370,20 @@ Page {
         id: textRow
         property alias caption: textCaption.text
         property alias control: field
+        property string preference
         property string value
+        // Its stored value is encrypted text, never shown; see secretShown.
+        property bool secret: false
         property alias echoMode: field.echoMode
         signal edited(string value)
-        onEdited: page.noteEdit()
+        objectName: preference
+        onEdited: page.noteEdit(preference)
         Layout.fillWidth: true
         Caption { id: textCaption }
         TextField {
             id: field
-            text: textRow.value
+            text: textRow.secret ? page.secretShown(textRow.preference, textRow.value)
+                                 : page.shownValue(textRow.preference, "", textRow.value)
             Layout.fillWidth: true
             Accessible.name: textRow.caption
             onEditingFinished: textRow.edited(text)
@@ -329,7 +416,8 @@ Page {
         property string key
         property string caption
         property var expected
-        readonly property var value: clientSettings.viewCellDisplayOptions[key]
+        readonly property var live: clientSettings.viewCellDisplayOptions[key]
+        readonly property var value: page.shownValue("viewCellDisplayOptions", key, live)
         readonly property bool wellShaped: typeof value === typeof expected
                                            && (typeof value !== "number" || Number.isInteger(value))
         objectName: "viewCellDisplayOptions." + key
@@ -342,11 +430,11 @@ Page {
         sourceComponent: !wellShaped ? wrongShape : typeof expected === "boolean" ? flag : number
         Component {
             id: flag
-            BoolSetting { text: option.caption; checked: option.value; onToggled: option.store(checked) }
+            BoolSetting { preference: "viewCellDisplayOptions"; entry: option.key; text: option.caption; value: option.live; onToggled: option.store(checked) }
         }
         Component {
             id: number
-            IntSetting { caption: option.caption; value: option.value; onEdited: option.store(value) }
+            IntSetting { preference: "viewCellDisplayOptions"; entry: option.key; caption: option.caption; value: option.live; onEdited: option.store(value) }
         }
         Component {
             id: wrongShape
@@ -419,17 +507,17 @@ Page {
             title: qsTr("Display and trees")
             ColumnLayout {
                 anchors.fill: parent
-                BoolSetting { objectName: "showAllCamInfo"; text: qsTr("Show all camera information"); checked: clientSettings.showAllCamInfo; onToggled: clientSettings.showAllCamInfo = checked }
-                BoolSetting { objectName: "showCamName"; text: qsTr("Show camera name"); checked: clientSettings.showCamName; onToggled: clientSettings.showCamName = checked }
-                BoolSetting { objectName: "showServerTime"; text: qsTr("Show server time"); checked: clientSettings.showServerTime; onToggled: clientSettings.showServerTime = checked }
-                BoolSetting { text: qsTr("Warn of insufficient server memory"); checked: clientSettings.showInsufficientServerMemory; onToggled: clientSettings.showInsufficientServerMemory = checked }
-                BoolSetting { text: qsTr("Show eMap tree"); checked: clientSettings.showEmapTree; onToggled: clientSettings.showEmapTree = checked }
-                BoolSetting { text: qsTr("Show web page tree"); checked: clientSettings.showWebPageTree; onToggled: clientSettings.showWebPageTree = checked }
-                BoolSetting { text: qsTr("Expand logic tree"); checked: clientSettings.expandLogicTree(); onToggled: clientSettings.setExpandLogicTree(checked) }
-                BoolSetting { text: qsTr("Always switch to alarm tab"); checked: clientSettings.alwaysSwitchToAlarmTab; onToggled: clientSettings.alwaysSwitchToAlarmTab = checked }
-                IntSetting { objectName: "fisheyeQuickMoveDelta"; caption: qsTr("Fisheye quick move step"); value: clientSettings.fisheyeQuickMoveDelta; onEdited: clientSettings.fisheyeQuickMoveDelta = value }
+                BoolSetting { preference: "showAllCamInfo"; text: qsTr("Show all camera information"); value: clientSettings.showAllCamInfo; onToggled: clientSettings.showAllCamInfo = checked }
+                BoolSetting { preference: "showCamName"; text: qsTr("Show camera name"); value: clientSettings.showCamName; onToggled: clientSettings.showCamName = checked }
+                BoolSetting { preference: "showServerTime"; text: qsTr("Show server time"); value: clientSettings.showServerTime; onToggled: clientSettings.showServerTime = checked }
+                BoolSetting { preference: "showInsufficientServerMemory"; text: qsTr("Warn of insufficient server memory"); value: clientSettings.showInsufficientServerMemory; onToggled: clientSettings.showInsufficientServerMemory = checked }
+                BoolSetting { preference: "showEmapTree"; text: qsTr("Show eMap tree"); value: clientSettings.showEmapTree; onToggled: clientSettings.showEmapTree = checked }
+                BoolSetting { preference: "showWebPageTree"; text: qsTr("Show web page tree"); value: clientSettings.showWebPageTree; onToggled: clientSettings.showWebPageTree = checked }
+                BoolSetting { preference: "expandLogicTree"; text: qsTr("Expand logic tree"); value: clientSettings.expandLogicTree(); onToggled: clientSettings.setExpandLogicTree(checked) }
+                BoolSetting { preference: "alwaysSwitchToAlarmTab"; text: qsTr("Always switch to alarm tab"); value: clientSettings.alwaysSwitchToAlarmTab; onToggled: clientSettings.alwaysSwitchToAlarmTab = checked }
+                IntSetting { preference: "fisheyeQuickMoveDelta"; caption: qsTr("Fisheye quick move step"); value: clientSettings.fisheyeQuickMoveDelta; onEdited: clientSettings.fisheyeQuickMoveDelta = value }
                 ChoiceSetting {
-                    objectName: "language"
+                    preference: "language"
                     caption: qsTr("Language")
                     // The installer's languages, as numbers of Qt's locale languages.
                     choices: [
@@ -449,7 +537,7 @@ Page {
                     value: clientSettings.language
                     onEdited: clientSettings.language = value
                 }
-                BoolSetting { text: qsTr("Stream through the relay"); checked: clientSettings.substationStreamingRelay; onToggled: clientSettings.substationStreamingRelay = checked }
+                BoolSetting { preference: "substationStreamingRelay"; text: qsTr("Stream through the relay"); value: clientSettings.substationStreamingRelay; onToggled: clientSettings.substationStreamingRelay = checked }
             }
         }
 
@@ -458,9 +546,9 @@ Page {
             title: qsTr("Video cells")
             ColumnLayout {
                 anchors.fill: parent
-                IntSetting { objectName: "viewCellResampleType"; caption: qsTr("Resample type"); value: clientSettings.viewCellResampleType; onEdited: clientSettings.viewCellResampleType = value }
-                IntSetting { objectName: "viewCellHardwareAcceleration"; caption: qsTr("Hardware acceleration"); value: clientSettings.viewCellHardwareAcceleration; onEdited: clientSettings.viewCellHardwareAcceleration = value }
-                IntSetting { objectName: "noDataCoverDelay"; caption: qsTr("No-data cover delay"); value: clientSettings.noDataCoverDelay; onEdited: clientSettings.noDataCoverDelay = value }
+                IntSetting { preference: "viewCellResampleType"; caption: qsTr("Resample type"); value: clientSettings.viewCellResampleType; onEdited: clientSettings.viewCellResampleType = value }
+                IntSetting { preference: "viewCellHardwareAcceleration"; caption: qsTr("Hardware acceleration"); value: clientSettings.viewCellHardwareAcceleration; onEdited: clientSettings.viewCellHardwareAcceleration = value }
+                IntSetting { preference: "noDataCoverDelay"; caption: qsTr("No-data cover delay"); value: clientSettings.noDataCoverDelay; onEdited: clientSettings.noDataCoverDelay = value }
                 DisplayOption { key: "fitRatio"; caption: qsTr("Fit ratio"); expected: false }
                 DisplayOption { key: "showVCARules"; caption: qsTr("Show VCA rules"); expected: true }
                 DisplayOption { key: "showMotionWindows"; caption: qsTr("Show motion windows"); expected: true }
@@ -493,10 +581,10 @@ Page {
             title: qsTr("Audio")
             ColumnLayout {
                 anchors.fill: parent
-                VolumeSetting { objectName: "micVolume"; caption: qsTr("Microphone volume"); value: clientSettings.micVolume; onEdited: clientSettings.micVolume = value }
-                BoolSetting { text: qsTr("Microphone muted"); checked: clientSettings.micMute; onToggled: clientSettings.micMute = checked }
-                VolumeSetting { objectName: "viewCellOutputVolume"; caption: qsTr("Output volume"); value: clientSettings.viewCellOutputVolume; onEdited: clientSettings.viewCellOutputVolume = value }
-                BoolSetting { text: qsTr("Output muted"); checked: clientSettings.viewCellOutputMute; onToggled: clientSettings.viewCellOutputMute = checked }
+                VolumeSetting { preference: "micVolume"; caption: qsTr("Microphone volume"); value: clientSettings.micVolume; onEdited: clientSettings.micVolume = value }
+                BoolSetting { preference: "micMute"; text: qsTr("Microphone muted"); value: clientSettings.micMute; onToggled: clientSettings.micMute = checked }
+                VolumeSetting { preference: "viewCellOutputVolume"; caption: qsTr("Output volume"); value: clientSettings.viewCellOutputVolume; onEdited: clientSettings.viewCellOutputVolume = value }
+                BoolSetting { preference: "viewCellOutputMute"; text: qsTr("Output muted"); value: clientSettings.viewCellOutputMute; onToggled: clientSettings.viewCellOutputMute = checked }
             }
         }
 
@@ -505,10 +593,10 @@ Page {
             title: qsTr("Export and snapshots")
             ColumnLayout {
                 anchors.fill: parent
-                TextSetting { caption: qsTr("Export folder"); value: clientSettings.exportPath; onEdited: clientSettings.exportPath = value }
+                TextSetting { preference: "exportPath"; caption: qsTr("Export folder"); value: clientSettings.exportPath; onEdited: clientSettings.exportPath = value }
                 ValueText { caption: qsTr("Export format"); text: clientSettings.exportFormat }
                 ChoiceSetting {
-                    objectName: "snapshotFormat"
+                    preference: "snapshotFormat"
                     caption: qsTr("Snapshot format")
                     choices: [
                         { value: "JPG", text: qsTr("JPG (JPEG picture)") },
@@ -518,10 +606,10 @@ Page {
                     value: clientSettings.snapshotFormat
                     onEdited: clientSettings.snapshotFormat = value
                 }
-                IntSetting { objectName: "exportBeforeAlarmMinutes"; caption: qsTr("Export before an alarm"); unit: qsTr("min"); value: clientSettings.exportBeforeAlarmMinutes; onEdited: clientSettings.exportBeforeAlarmMinutes = value }
-                IntSetting { objectName: "exportAfterAlarmMinutes"; caption: qsTr("Export after an alarm"); unit: qsTr("min"); value: clientSettings.exportAfterAlarmMinutes; onEdited: clientSettings.exportAfterAlarmMinutes = value }
-                BoolSetting { text: qsTr("Export without the standalone player"); checked: clientSettings.exportWithoutStandalonePlayer; onToggled: clientSettings.exportWithoutStandalonePlayer = checked }
-                TextSetting { caption: qsTr("Camera image source"); value: clientSettings.cameraImageSource; onEdited: clientSettings.cameraImageSource = value }
+                IntSetting { preference: "exportBeforeAlarmMinutes"; caption: qsTr("Export before an alarm"); unit: qsTr("min"); value: clientSettings.exportBeforeAlarmMinutes; onEdited: clientSettings.exportBeforeAlarmMinutes = value }
+                IntSetting { preference: "exportAfterAlarmMinutes"; caption: qsTr("Export after an alarm"); unit: qsTr("min"); value: clientSettings.exportAfterAlarmMinutes; onEdited: clientSettings.exportAfterAlarmMinutes = value }
+                BoolSetting { preference: "exportWithoutStandalonePlayer"; text: qsTr("Export without the standalone player"); value: clientSettings.exportWithoutStandalonePlayer; onToggled: clientSettings.exportWithoutStandalonePlayer = checked }
+                TextSetting { preference: "cameraImageSource"; caption: qsTr("Camera image source"); value: clientSettings.cameraImageSource; onEdited: clientSettings.cameraImageSource = value }
                 ValueText { caption: qsTr("VCA report folder"); text: clientSettings.getVCAExportPath() }
             }
         }
@@ -531,10 +619,10 @@ Page {
             title: qsTr("Alarm notifications")
             ColumnLayout {
                 anchors.fill: parent
-                BoolSetting { text: qsTr("Show alarm notifications"); checked: clientSettings.showAlarmNotification; onToggled: clientSettings.showAlarmNotification = checked }
-                BoolSetting { text: qsTr("Show them again automatically"); checked: clientSettings.willAutoStartShowAlarmNotification; onToggled: clientSettings.willAutoStartShowAlarmNotification = checked }
+                BoolSetting { preference: "showAlarmNotification"; text: qsTr("Show alarm notifications"); value: clientSettings.showAlarmNotification; onToggled: clientSettings.showAlarmNotification = checked }
+                BoolSetting { preference: "willAutoStartShowAlarmNotification"; text: qsTr("Show them again automatically"); value: clientSettings.willAutoStartShowAlarmNotification; onToggled: clientSettings.willAutoStartShowAlarmNotification = checked }
                 IntSetting {
-                    objectName: "autoStartShowAlarmNotificationMins"
+                    preference: "autoStartShowAlarmNotificationMins"
                     caption: qsTr("Show again after")
                     unit: qsTr("min")
                     value: clientSettings.autoStartShowAlarmNotificationMins
@@ -553,7 +641,7 @@ Page {
             ColumnLayout {
                 anchors.fill: parent
                 ChoiceSetting {
-                    objectName: "alarmSearchDisplayMode"
+                    preference: "alarmSearchDisplayMode"
                     caption: qsTr("Alarm search results")
                     choices: [
                         { value: PluginClientSettings.ALARM_SEARCH_LIST_MODE, text: qsTr("As a list") },
@@ -562,13 +650,13 @@ Page {
                     value: clientSettings.alarmSearchDisplayMode()
                     onEdited: clientSettings.setAlarmSearchDisplayMode(value)
                 }
-                BoolSetting { text: qsTr("Group alarm search results"); checked: clientSettings.alarmSearchGroupMode(); onToggled: clientSettings.setAlarmSearchGroupMode(checked) }
-                BoolSetting { text: qsTr("TrendMicro event chart"); checked: clientSettings.trendMicroEventSearchChartVisibility(); onToggled: clientSettings.setTrendMicroEventSearchChartVisibility(checked) }
-                BoolSetting { text: qsTr("Smart VCA event chart"); checked: clientSettings.smartVcaEventSearchChartVisibility(); onToggled: clientSettings.setSmartVcaEventSearchChartVisibility(checked) }
-                BoolSetting { text: qsTr("General event chart"); checked: clientSettings.generalEventSearchChartVisibility(); onToggled: clientSettings.setGeneralEventSearchChartVisibility(checked) }
-                BoolSetting { text: qsTr("Lumenvault chart"); checked: clientSettings.lumenvaultSearchChartVisibility(); onToggled: clientSettings.setLumenvaultSearchChartVisibility(checked) }
-                BoolSetting { text: qsTr("Update the VCA report automatically"); checked: clientSettings.vcaEnableAutoUpdate; onToggled: clientSettings.vcaEnableAutoUpdate = checked }
-                IntSetting { objectName: "vcaAutoUpdateFrequency"; caption: qsTr("Update the VCA report every"); unit: qsTr("min"); value: clientSettings.vcaAutoUpdateFrequency; onEdited: clientSettings.vcaAutoUpdateFrequency = value }
+                BoolSetting { preference: "alarmSearchGroupMode"; text: qsTr("Group alarm search results"); value: clientSettings.alarmSearchGroupMode(); onToggled: clientSettings.setAlarmSearchGroupMode(checked) }
+                BoolSetting { preference: "trendMicroEventSearchChartVisibility"; text: qsTr("TrendMicro event chart"); value: clientSettings.trendMicroEventSearchChartVisibility(); onToggled: clientSettings.setTrendMicroEventSearchChartVisibility(checked) }
+                BoolSetting { preference: "smartVcaEventSearchChartVisibility"; text: qsTr("Smart VCA event chart"); value: clientSettings.smartVcaEventSearchChartVisibility(); onToggled: clientSettings.setSmartVcaEventSearchChartVisibility(checked) }
+                BoolSetting { preference: "generalEventSearchChartVisibility"; text: qsTr("General event chart"); value: clientSettings.generalEventSearchChartVisibility(); onToggled: clientSettings.setGeneralEventSearchChartVisibility(checked) }
+                BoolSetting { preference: "lumenvaultSearchChartVisibility"; text: qsTr("Lumenvault chart"); value: clientSettings.lumenvaultSearchChartVisibility(); onToggled: clientSettings.setLumenvaultSearchChartVisibility(checked) }
+                BoolSetting { preference: "vcaEnableAutoUpdate"; text: qsTr("Update the VCA report automatically"); value: clientSettings.vcaEnableAutoUpdate; onToggled: clientSettings.vcaEnableAutoUpdate = checked }
+                IntSetting { preference: "vcaAutoUpdateFrequency"; caption: qsTr("Update the VCA report every"); unit: qsTr("min"); value: clientSettings.vcaAutoUpdateFrequency; onEdited: clientSettings.vcaAutoUpdateFrequency = value }
             }
         }
 
@@ -577,14 +665,14 @@ Page {
             title: qsTr("Last login")
             ColumnLayout {
                 anchors.fill: parent
-                TextSetting { caption: qsTr("Server"); value: clientSettings.lastLoginIP; onEdited: clientSettings.lastLoginIP = value }
-                TextSetting { caption: qsTr("Port"); value: clientSettings.lastLoginPort; onEdited: clientSettings.lastLoginPort = value }
-                TextSetting { caption: qsTr("User"); value: clientSettings.lastLoginUser; onEdited: clientSettings.lastLoginUser = value }
-                TextSetting { objectName: "lastLoginPass"; caption: qsTr("Password"); echoMode: TextInput.Password; value: clientSettings.lastLoginPass; onEdited: clientSettings.lastLoginPass = value }
-                BoolSetting { text: qsTr("Password is hashed"); checked: clientSettings.lastLoginPasswordHashed; onToggled: clientSettings.lastLoginPasswordHashed = checked }
-                BoolSetting { text: qsTr("Active Directory account"); checked: clientSettings.lastLoginADChecked; onToggled: clientSettings.lastLoginADChecked = checked }
-                BoolSetting { text: qsTr("Local account"); checked: clientSettings.lastLoginLocalChecked; onToggled: clientSettings.lastLoginLocalChecked = checked }
-                BoolSetting { text: qsTr("Log in automatically"); checked: clientSettings.lastLoginAutoChecked; onToggled: clientSettings.lastLoginAutoChecked = checked }
+                TextSetting { preference: "lastLoginIP"; caption: qsTr("Server"); value: clientSettings.lastLoginIP; onEdited: clientSettings.lastLoginIP = value }
+                TextSetting { preference: "lastLoginPort"; caption: qsTr("Port"); value: clientSettings.lastLoginPort; onEdited: clientSettings.lastLoginPort = value }
+                TextSetting { preference: "lastLoginUser"; caption: qsTr("User"); value: clientSettings.lastLoginUser; onEdited: clientSettings.lastLoginUser = value }
+                TextSetting { preference: "lastLoginPass"; secret: true; caption: qsTr("Password"); echoMode: TextInput.Password; value: clientSettings.lastLoginPass; onEdited: clientSettings.lastLoginPass = value }
+                BoolSetting { preference: "lastLoginPasswordHashed"; text: qsTr("Password is hashed"); value: clientSettings.lastLoginPasswordHashed; onToggled: clientSettings.lastLoginPasswordHashed = checked }
+                BoolSetting { preference: "lastLoginADChecked"; text: qsTr("Active Directory account"); value: clientSettings.lastLoginADChecked; onToggled: clientSettings.lastLoginADChecked = checked }
+                BoolSetting { preference: "lastLoginLocalChecked"; text: qsTr("Local account"); value: clientSettings.lastLoginLocalChecked; onToggled: clientSettings.lastLoginLocalChecked = checked }
+                BoolSetting { preference: "lastLoginAutoChecked"; text: qsTr("Log in automatically"); value: clientSettings.lastLoginAutoChecked; onToggled: clientSettings.lastLoginAutoChecked = checked }
             }
         }
 

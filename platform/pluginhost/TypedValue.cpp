@@ -47,17 +47,9 @@ bool digitsBeyondLongLong(const QString& text)
     return !fits && digits.match(text.trimmed()).hasMatch();
 }
 
-bool toLongLong(const QString& text, const QVariant& json, QVariant* value, QString* problem)
+QVariant longLongOf(const QVariant& json)
 {
-    if (digitsBeyondLongLong(text) ||
-        (json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong)) {
-        *problem = QStringLiteral("out of range (%1 to %2)")
-                       .arg(std::numeric_limits<qlonglong>::min())
-                       .arg(std::numeric_limits<qlonglong>::max());
-        return false;
-    }
-    *value = json.userType() == QMetaType::LongLong ? json.toLongLong() : static_cast<qlonglong>(json.toDouble());
-    return true;
+    return json.userType() == QMetaType::LongLong ? json.toLongLong() : static_cast<qlonglong>(json.toDouble());
 }
 
 bool isStringList(const QVariant& json)
@@ -78,6 +70,17 @@ QString malformedJson(const QString& parserMessage)
 
 } // namespace
 
+bool TypedValue::isBeyondWholeNumbers(int type, const QString& text)
+{
+    if (type != QMetaType::Int && type != QMetaType::LongLong)
+        return false;
+    if (digitsBeyondLongLong(text))
+        return true;
+    bool isJson = false;
+    const QVariant json = JsonText::parse(text, &isJson, nullptr);
+    return isJson && json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong;
+}
+
 bool TypedValue::fromText(int type, const QString& text, QVariant* value, QString* problem)
 {
     bool isJson = false;
@@ -93,7 +96,16 @@ bool TypedValue::fromText(int type, const QString& text, QVariant* value, QStrin
         *problem = QStringLiteral("expected a whole number");
         if (!isJson || !isWholeNumber(json))
             return false;
-        return type == QMetaType::Int ? toInt(json, value, problem) : toLongLong(text, json, value, problem);
+        if (isBeyondWholeNumbers(type, text)) {
+            *problem = QStringLiteral("not a whole number of 64 bits (%1 to %2)")
+                           .arg(std::numeric_limits<qlonglong>::min())
+                           .arg(std::numeric_limits<qlonglong>::max());
+            return false;
+        }
+        if (type == QMetaType::Int)
+            return toInt(json, value, problem);
+        *value = longLongOf(json);
+        return true;
     case QMetaType::Double:
         *value = json.toDouble();
         *problem = QStringLiteral("expected a number");

@@ -1,5 +1,7 @@
 #include "QmlTestSetup.h"
 
+#include "FileSizeLimit.h"
+#include "ForeignLock.h"
 #include "PluginBase.h"
 #include "PreferenceCatalogue.h"
 #include "PreferenceText.h"
@@ -36,7 +38,12 @@ QmlTestSetup::~QmlTestSetup() { delete m_root; }
 
 QVariant QmlTestSetup::storedValue(const QString& key) const
 {
-    return QSettings(settingsFile(m_settingsDir), QSettings::IniFormat).value(key);
+    // A QSettings of this process over the file itself would share what the store holds unwritten: a copy is read.
+    const QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("copy.ini"));
+    if (!QFile::copy(settingsFile(m_settingsDir), copy))
+        return QVariant();
+    return QSettings(copy, QSettings::IniFormat).value(key);
 }
 
 void QmlTestSetup::storeBehindItsBack(const QString& key, const QVariant& value) const
@@ -52,6 +59,24 @@ bool QmlTestSetup::blockSettingsFolder(bool blocked) const
         return QFile::remove(folder) && QDir().rename(away, folder);
     QFile blocker(folder);
     return QDir().rename(folder, away) && blocker.open(QIODevice::WriteOnly);
+}
+
+void QmlTestSetup::fillDisk(bool full)
+{
+    if (full)
+        m_fullDisk = std::make_unique<FileSizeLimit>(0);
+    else
+        m_fullDisk.reset();
+}
+
+bool QmlTestSetup::holdUpdateLock(bool held)
+{
+    if (!held) {
+        m_otherClientsLock.reset();
+        return true;
+    }
+    m_otherClientsLock = std::make_unique<ForeignLock>(settingsFile(m_settingsDir) + QStringLiteral(".update-lock"));
+    return m_otherClientsLock->held();
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine* engine)

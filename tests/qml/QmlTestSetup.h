@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <memory>
+
+class FileSizeLimit;
+class ForeignLock;
 class PluginBase;
 class PreferenceText;
 class QQmlEngine;
@@ -25,6 +29,10 @@ public:
     Q_INVOKABLE void storeBehindItsBack(const QString& key, const QVariant& value) const;
     // Puts a plain file where the settings folder is, so that nothing can be written there, or the folder back.
     Q_INVOKABLE bool blockSettingsFolder(bool blocked) const;
+    // Makes every write fail as on a full disk, the file still readable, or lets writes through again.
+    Q_INVOKABLE void fillDisk(bool full);
+    // Holds the settings file's update lock as another client would, or lets it go; whether it is held as asked.
+    Q_INVOKABLE bool holdUpdateLock(bool held);
 
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine);
@@ -34,4 +42,6 @@ private:
     QPluginLoader m_loader;
     PluginBase* m_root = nullptr;
     PreferenceText* m_preferenceText = nullptr;
+    std::unique_ptr<FileSizeLimit> m_fullDisk;
+    std::unique_ptr<ForeignLock> m_otherClientsLock;
 };

@@ -66,27 +66,117 @@ TestCase {
         page.destroy()
     }
 
-    // A mark names the reason; the settings file keeps what it held.
-    function test_editThatIsNotStoredIsMarked() {
+    // Makes the next writes fail as FAILURE says, or, with FAILING false, lets them through again.
+    function failWrites(failure, failing) {
+        if (failure === "full disk")
+            settingsFiles.fillDisk(failing)
+        else if (failure === "folder")
+            verify(settingsFiles.blockSettingsFolder(failing))
+        else
+            verify(settingsFiles.holdUpdateLock(failing))
+    }
+    // Edits ROW, a setting row of KIND, as its user would (through the controls' own functions, which keep their
+    // bindings, as input does), and answers what its control then shows.
+    function editRow(kind, row) {
+        if (kind === "number") {
+            row.control.increase()
+            row.control.valueModified()
+        } else if (kind === "choice") {
+            row.control.incrementCurrentIndex()
+            row.control.activated(row.control.currentIndex)
+        } else if (kind === "text") {
+            row.control.insert(0, "edited")
+            row.control.editingFinished()
+        } else {
+            row.toggle()
+            row.toggled()
+        }
+        return shownBy(kind, row)
+    }
+    function shownBy(kind, row) {
+        return kind === "number" ? row.control.value
+             : kind === "choice" ? row.control.model[row.control.currentIndex].value
+             : kind === "text" ? row.control.text
+             : row.checked
+    }
+
+    // BEFORE is stored first, under KEY. Where the file cannot be read while writes fail, BEFORE is the fallback:
+    // that is then what a new process reads.
+    function test_editThatIsNotStoredIsMarked_data() {
+        var box = { kind: "box", name: "showCamName", key: "showCamName" }
+        var number = { kind: "number", name: "fisheyeQuickMoveDelta", key: "fisheyeQuickMoveDelta" }
+        var choice = { kind: "choice", name: "snapshotFormat", key: "SnapshotFormat" }
+        var text = { kind: "text", name: "cameraImageSource", key: "CameraImageSource" }
+        // The file holds the password encrypted.
+        var password = { kind: "text", name: "lastLoginPass", key: "" }
+        var rows = [
+            [ "check box, full disk", box, false, "full disk", "cannot be written" ],
+            [ "check box, a file in the folder's place", box, true, "folder", "cannot be written" ],
+            [ "check box, another client's lock", box, false, "lock", "lock" ],
+            [ "number field, full disk", number, 3, "full disk", "cannot be written" ],
+            [ "number field, a file in the folder's place", number, 0, "folder", "cannot be written" ],
+            [ "choice, full disk", choice, "PNG", "full disk", "cannot be written" ],
+            [ "text field, full disk", text, "/images", "full disk", "cannot be written" ],
+            [ "password field, full disk", password, "secret", "full disk", "cannot be written" ],
+            [ "password field, another client's lock", password, "secret", "lock", "lock" ],
+        ]
+        return rows.map(function(row) {
+            return { tag: row[0], kind: row[1].kind, name: row[1].name, key: row[1].key, before: row[2],
+                     failure: row[3], reason: row[4] }
+        })
+    }
+
+    // The mark names the reason and the control shows what is stored, not the edit; an edit that is stored
+    // shows, without the mark.
+    function test_editThatIsNotStoredIsMarked(data) {
+        clientSettings[data.name] = data.before
         var page = createPage(1200)
-        var showCamName = findByName(page, "showCamName")
+        var row = findByName(page, data.name)
         var mark = findByName(page, "unstoredMark")
-        verify(showCamName)
+        verify(row)
         verify(mark)
         waitForRendering(page)
         verify(!mark.visible)
-        var before = clientSettings.showCamName
 
-        verify(settingsFiles.blockSettingsFolder(true))
-        mouseClick(showCamName)
+        failWrites(data.failure, true)
+        var edit = editRow(data.kind, row)
+        verify(edit !== data.before)
         tryVerify(function() { return mark.visible })
-        verify(settingsFiles.blockSettingsFolder(false))
-        verify(mark.text.indexOf("Not stored: ") === 0 && mark.text.indexOf("cannot be written") > 0, mark.text)
+        failWrites(data.failure, false)
+        verify(mark.text.indexOf("Not stored: ") === 0 && mark.text.indexOf(data.reason) > 0, mark.text)
+        compare(shownBy(data.kind, row), data.before)
+        if (data.key !== "")
+            compare(String(settingsFiles.storedValue(data.key)), String(data.before))
 
-        clientSettings.showCamName = before
-        mouseClick(showCamName)
+        compare(editRow(data.kind, row), edit)
         tryVerify(function() { return !mark.visible })
-        clientSettings.showCamName = before
+        compare(shownBy(data.kind, row), edit)
+        compare(clientSettings[data.name], edit)
+        clientSettings[data.name] = data.before
+        compare(shownBy(data.kind, row), data.before)
+        page.destroy()
+    }
+
+    // An entry of the display map is written as the whole map: its row shows the entry the file holds.
+    function test_displayOptionThatIsNotStoredShowsTheStoredEntry() {
+        var page = createPage(1280)
+        var mark = findByName(page, "unstoredMark")
+        waitForRendering(page)
+        var fitRatio = findByName(page, "viewCellDisplayOptions.fitRatio").item
+        var before = fitRatio.checked
+
+        settingsFiles.fillDisk(true)
+        fitRatio.toggle()
+        fitRatio.toggled()
+        tryVerify(function() { return mark.visible })
+        settingsFiles.fillDisk(false)
+        compare(findByName(page, "viewCellDisplayOptions.fitRatio").item.checked, before)
+        compare(clientSettings.viewCellDisplayOptions.fitRatio, !before)
+
+        var options = clientSettings.viewCellDisplayOptions
+        options.fitRatio = before
+        clientSettings.viewCellDisplayOptions = options
+        compare(findByName(page, "viewCellDisplayOptions.fitRatio").item.checked, before)
         page.destroy()
     }
 

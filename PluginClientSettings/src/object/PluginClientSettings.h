@@ -114,6 +114,8 @@ public:
     QVariantMap describePreference(const QString& name) const override;
     QVariant readPreference(const QString& name, const QString& argument = QString(),
                             QString* problem = nullptr) override;
+    QVariant readStoredPreference(const QString& name, const QString& argument = QString(),
+                                  QString* problem = nullptr) override;
     bool writePreference(const QString& name, const QVariant& value, const QString& argument = QString(),
                          QString* problem = nullptr) override;
     bool resetPreference(const QString& name, const QString& argument = QString(), QString* problem = nullptr) override;

@@ -7,6 +7,7 @@
 #include "object/PluginClientSettings_Recipes.h"
 #include "defaults/InstallerRegistry.h"
 #include "store/Settings.h"
+#include "store/StoredValues.h"
 #include "object/StructuredPreference.h"
 
 #include "store/VariantStreamCheck.h"
@@ -516,6 +517,19 @@ QVariant PluginClientSettings::readPreference(const QString& name, const QString
     if (row->argument && argument.isEmpty())
         return currentValue(*row);
     return row->read(*this, argument);
+}
+
+QVariant PluginClientSettings::readStoredPreference(const QString& name, const QString& argument, QString* problem)
+{
+    // A store without a file of its own holds nothing unwritten.
+    if (!m_settings || m_settings->fileName().isEmpty())
+        return readPreference(name, argument, problem);
+    // A settings object of its own over the file as it is, so that every reader answers as it would anew.
+    PluginClientSettings onDisk;
+    onDisk.setSettings(QSharedPointer<ISettings>(new StoredValues(m_settings->fileName())));
+    onDisk.setDefaultSettings(m_defaultSettings);
+    onDisk.answerWithoutStoring();
+    return onDisk.readPreference(name, argument, problem);
 }
 
 bool PluginClientSettings::writePreference(const QString& name, const QVariant& value, const QString& argument,
