@@ -6,6 +6,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace {
@@ -260,7 +261,7 @@ bool IniReader::nextLine(int& pos, int& section)
         decoded.verdict = valueOf(line, &decoded.value);
     }
     m_fresh.append(line);
-    m_decoded.append(decoded);
+    m_decoded.append(std::move(decoded));
     return true;
 }
 
