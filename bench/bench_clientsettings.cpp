@@ -1,5 +1,6 @@
 // What each of the plug-in's operations costs next to the same work done with QSettings
-// alone, on settings files of 10 KB, 1 MB and 10 MB, through the plug-in's public API.
+// alone, on settings files of 10 KB, 1 MB and 10 MB (the start-up also on 1.4 KB), through the
+// plug-in's public API.
 // Each row times the two in paired blocks in this one process (see PairedBlocks);
 // tools/bench_ratios.py turns the JSON output into the README's table.
 
@@ -29,9 +30,13 @@ struct SettingsFile
     const char* size;
     qint64 bytes;
     int entries; // of the maps and lists that whole-value writers update
+    // Measured by the start-up row alone: a file as small as it gets after the settings page's first use, with
+    // empty lists, where the start-up's fixed costs show.
+    bool smallest = false;
 };
 
 const SettingsFile kSettingsFiles[] = {
+    {"1.4KB", 1400, 0, true},
     {"10KB", 10 << 10, 10},
     {"1MB", 1 << 20, 10},
     {"1MB", 1 << 20, 1000},
@@ -54,6 +59,8 @@ struct Row
     bool freshCopies = false;
     // Each call finds the file as another client changed it.
     bool outsideChanges = false;
+    // Also on the smallest file.
+    bool onSmallest = false;
 };
 
 template <typename Change>
@@ -260,7 +267,7 @@ const Row kRows[] = {
          const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
          benchmark::DoNotOptimize(raw.value(kShowCamName, true).toBool());
      },
-     false, true},
+     false, true, false, true},
     // The same start next to a QSettings that reads every key: what an eager reader must match on larger files.
     {"Init_vs_everyKey", &startPlugin,
      [](BenchSubjects& s, int call) {
@@ -343,7 +350,7 @@ void registerRows()
 {
     for (const Row& row : kRows) {
         for (const SettingsFile& file : kSettingsFiles) {
-            if (!row.byEntries && file.entries != kFewEntries)
+            if (file.smallest ? !row.onSmallest : !row.byEntries && file.entries != kFewEntries)
                 continue;
             benchmark::RegisterBenchmark(rowName(row.name, file, row.byEntries).c_str(), measureRow, row, file)
                 ->Iterations(1)

@@ -15,14 +15,14 @@ import re
 import subprocess
 import sys
 
-SIZES = ["10KB", "1MB", "10MB"]
+SIZES = ["1.4KB", "10KB", "1MB", "10MB"]
 README_BEGIN = "<!-- bench_ratios.py: begin -->"
 README_END = "<!-- bench_ratios.py: end -->"
 DURABLE_ROW = "Write_qtSync_vs_durableBytes"
 MEMORY_ROW = "Memory_pluginhostList"
 INIT_ROW = "Init"
-# The start-up's own limit on the smallest file, in ms, beside its ratio limit on the larger ones.
-INIT_SMALL_FILE_MS = 1.5
+# The start-up's limit on the smallest file, where its fixed costs show, beside its limit on the larger ones.
+INIT_SMALL_FILE_RATIO = 1.5
 
 # The most each kind of operation may cost, as a ratio to QSettings alone.
 TARGETS = [
@@ -132,7 +132,7 @@ def heading(size):
 
 def misses(operation, size, run):
     if operation == INIT_ROW and size == SIZES[0]:
-        return run["measured_ns"] > INIT_SMALL_FILE_MS * 1e6
+        return run["ratio"] > INIT_SMALL_FILE_RATIO
     if operation == MEMORY_ROW and size != SIZES[-1]:
         return False
     limit = target_of(operation)
@@ -142,7 +142,7 @@ def misses(operation, size, run):
 def target_text(operation):
     limit = target_of(operation)
     if operation == INIT_ROW:
-        return f"≤ {INIT_SMALL_FILE_MS} ms at 10 KB, ≤ {limit}x larger"
+        return f"≤ {INIT_SMALL_FILE_RATIO}x at {heading(SIZES[0])}, ≤ {limit}x larger"
     if operation.startswith(MEMORY_ROW):
         return f"≤ {limit}x at 10 MB"
     return f"≤ {limit}x" if limit else ""

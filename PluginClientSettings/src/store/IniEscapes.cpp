@@ -209,6 +209,15 @@ private:
     char16_t m_escapeValue = 0;
 };
 
+// Where the bytes from "from" on that a key takes as they are end: at a separator's or a code's mark.
+int endOfPlainKeyBytes(const QByteArray& key, int from, int to)
+{
+    int end = from;
+    while (end < to && key.at(end) != '\\' && key.at(end) != '%')
+        ++end;
+    return end;
+}
+
 } // namespace
 
 void IniEscapes::appendEscapedKey(const QString& key, QByteArray& out)
@@ -234,8 +243,16 @@ void IniEscapes::appendEscapedKey(const QString& key, QByteArray& out)
 
 void IniEscapes::appendUnescapedKey(const QByteArray& key, int from, int to, QString& out)
 {
+    // Every byte gives at most one character.
+    out.reserve(out.size() + (to - from));
     int i = from;
     while (i < to) {
+        const int plainEnd = endOfPlainKeyBytes(key, i, to);
+        if (plainEnd > i) {
+            out += QLatin1String(key.constData() + i, plainEnd - i);
+            i = plainEnd;
+            continue;
+        }
         const uchar ch = uchar(key.at(i));
         if (ch == '\\') {
             out += QLatin1Char('/');

@@ -6,6 +6,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace {
@@ -250,7 +251,7 @@ bool IniReader::nextLine(int& pos, int& section)
         decoded.verdict = valueOf(line, &decoded.value);
     }
     m_fresh.append(line);
-    m_decoded.append(decoded);
+    m_decoded.append(std::move(decoded));
     return true;
 }
 
@@ -370,27 +371,42 @@ void IniReader::rebuildMaps()
     const QVector<int> keyLines = keyLinesInQtOrder();
     QHash<QString, int> winner;
     winner.reserve(keyLines.size());
+    QVector<QString> keys;
+    keys.reserve(keyLines.size());
     for (const int i : keyLines) {
         const Decoded* decoded = decodedNew(i);
-        winner.insert(decoded ? decoded->key : keyOf(m_parse.lines.at(i)), i);
+        keys.append(decoded ? decoded->key : keyOf(m_parse.lines.at(i)));
+        winner.insert(keys.last(), i);
     }
     m_parse.uniqueKeys = winner.size() == keyLines.size();
-    for (auto it = winner.cbegin(); it != winner.cend(); ++it) {
-        const IniLine& line = m_parse.lines.at(it.value());
-        const Decoded* decoded = decodedNew(it.value());
+    // In Qt's order a section's keys follow one another in the map's order too, so that each key but a
+    // section's first goes in right after the one before, without a search from the root.
+    QSettings::SettingsMap::const_iterator valuesHint = m_parse.values.constEnd();
+    for (int k = 0; k < keyLines.size(); ++k) {
+        const QString& key = keys.at(k);
+        const int i = keyLines.at(k);
+        if (!m_parse.uniqueKeys && winner.value(key) != i)
+            continue;
+        const IniLine& line = m_parse.lines.at(i);
+        const Decoded* decoded = decodedNew(i);
         QVariant value;
         Verdict verdict = Verdict::Loadable;
         if (decoded) {
             value = decoded->value;
             verdict = decoded->verdict;
-        } else if (line.winner && oldValues.contains(it.key())) {
-            value = oldValues.value(it.key());
-        } else if (line.winner && !oldForeign.contains(it.key())) {
+        } else if (line.winner && oldValues.contains(key)) {
+            value = oldValues.value(key);
+        } else if (line.winner && !oldForeign.contains(key)) {
             verdict = Verdict::Damaged;
         } else {
             verdict = valueOf(line, &value);
         }
-        place(it.key(), verdict, value, line);
+        if (verdict == Verdict::Loadable) {
+            const auto placed = m_parse.values.insert(valuesHint, key, value);
+            valuesHint = std::next(QSettings::SettingsMap::const_iterator(placed));
+        } else {
+            place(key, verdict, value, line);
+        }
     }
     int malformed = 0;
     for (IniLine& line : m_parse.lines) {

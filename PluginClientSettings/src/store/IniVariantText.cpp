@@ -196,10 +196,11 @@ IniVariantText::Verdict IniVariantText::fromText(const QString& text, QVariant* 
 IniVariantText::Verdict IniVariantText::fromTexts(const QStringList& texts, QVariant* value)
 {
     if (!std::any_of(texts.cbegin(), texts.cend(), isMarkedText)) {
+        // Changed only where a text has its "@" doubled: the texts' own copy is taken over otherwise.
         QStringList strings = texts;
-        for (QString& text : strings) {
-            if (text.startsWith(QLatin1Char('@')))
-                text.remove(0, 1);
+        for (int i = 0; i < strings.size(); ++i) {
+            if (strings.at(i).startsWith(QLatin1Char('@')))
+                strings[i].remove(0, 1);
         }
         *value = strings;
         return Verdict::Loadable;

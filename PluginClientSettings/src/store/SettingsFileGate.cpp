@@ -13,14 +13,23 @@ namespace {
 // Where a shut-out object's names lead: below the file that is shut out, so never to a file.
 const QString kShutOutFolder = QStringLiteral("/unreadable");
 
-// Qt tells no settings folder. A QSettings for a fresh random name, for which nobody can have
-// put a file in place, tells the first one in its file name without reading any file.
+// A random name drawn once for the process, for which nobody can have put a file in place.
+const QString& probeName()
+{
+    static const QString probe =
+        QStringLiteral("probe-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    return probe;
+}
+
+// Qt tells no settings folder, and QSettings::setPath may move it at any time. A QSettings for the
+// probe's name tells the first one in its file name, reading no file; without an application it
+// looks for a single file.
 QStringList settingsFolders(QSettings::Format format, QString* extension)
 {
-    const QString probe = QStringLiteral("probe-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-    const QString probeFile = QSettings(format, QSettings::SystemScope, probe, probe).fileName();
+    const QString& probe = probeName();
+    const QString probeFile = QSettings(format, QSettings::SystemScope, probe, QString()).fileName();
     const int at = probeFile.indexOf(probe);
-    *extension = probeFile.mid(at + 2 * probe.size() + 1);
+    *extension = probeFile.mid(at + probe.size());
     const QString folder = probeFile.left(at);
     if (os::kWindows)
         return {folder};

@@ -25,7 +25,7 @@ SettingsFileWatcher::SettingsFileWatcher(const QStringList& files, QObject* pare
     m_quietMoment.setSingleShot(true);
     connect(&m_quietMoment, &QTimer::timeout, this, &SettingsFileWatcher::reportIfChanged);
     connect(m_shared, &SharedFileWatcher::changed, this, &SettingsFileWatcher::noteActivityOn);
-    watchWhatExists();
+    watchWhatExists(m_reported);
 }
 
 SettingsFileWatcher::~SettingsFileWatcher()
@@ -54,13 +54,20 @@ QString SettingsFileWatcher::nearestFolder(const QString& file)
     return folder;
 }
 
-void SettingsFileWatcher::watchWhatExists()
+void SettingsFileWatcher::watchWhatExists() { watchWhatExists(currentIdentities()); }
+
+void SettingsFileWatcher::watchWhatExists(const QVector<FileIdentity>& identities)
 {
     QStringList present;
-    for (const QString& file : qAsConst(m_files)) {
-        present.append(nearestFolder(file));
-        if (QFileInfo(file).isFile())
+    for (int i = 0; i < m_files.size(); ++i) {
+        const QString& file = m_files.at(i);
+        // A file's own folder is there while the file is.
+        if (identities.at(i).regular) {
+            present.append(QFileInfo(file).absolutePath());
             present.append(file);
+        } else {
+            present.append(nearestFolder(file));
+        }
     }
     if (!m_shared)
         return;

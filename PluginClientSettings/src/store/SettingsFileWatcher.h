@@ -36,6 +36,8 @@ private:
     // The file's folder, or the nearest one above it that exists.
     static QString nearestFolder(const QString& file);
     void watchWhatExists();
+    // As the files were found to be, in the order of m_files.
+    void watchWhatExists(const QVector<FileIdentity>& identities);
     void noteActivityOn(const QString& path);
     void rewatchReplacedFiles(const QVector<FileIdentity>& identities);
     void noteActivity();
