@@ -142,6 +142,17 @@ int commonSuffix(const char* aEnd, const char* bEnd, int size)
     return length;
 }
 
+// The winners by key: the maps built in this order have their nodes in memory as Qt walks them at every read.
+QVector<QHash<QString, int>::const_iterator> inKeyOrder(const QHash<QString, int>& winner)
+{
+    QVector<QHash<QString, int>::const_iterator> ordered;
+    ordered.reserve(winner.size());
+    for (auto it = winner.cbegin(); it != winner.cend(); ++it)
+        ordered.append(it);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    return ordered;
+}
+
 } // namespace
 
 IniReader::IniReader(const QByteArray& content, IniParse previous)
@@ -375,7 +386,7 @@ void IniReader::rebuildMaps()
         winner.insert(decoded ? decoded->key : keyOf(m_parse.lines.at(i)), i);
     }
     m_parse.uniqueKeys = winner.size() == keyLines.size();
-    for (auto it = winner.cbegin(); it != winner.cend(); ++it) {
+    for (const auto& it : inKeyOrder(winner)) {
         const IniLine& line = m_parse.lines.at(it.value());
         const Decoded* decoded = decodedNew(it.value());
         QVariant value;
@@ -390,7 +401,7 @@ void IniReader::rebuildMaps()
         } else {
             verdict = valueOf(line, &value);
         }
-        place(it.key(), verdict, value, line);
+        placeLast(it.key(), verdict, value, line);
     }
     int malformed = 0;
     for (IniLine& line : m_parse.lines) {
@@ -433,6 +444,14 @@ void IniReader::place(const QString& key, Verdict verdict, const QVariant& value
         m_parse.foreignLines.insert(key, m_parse.content.mid(line.start, line.length));
     else
         m_parse.damagedKeys.append(key); // sorted once all are placed
+}
+
+void IniReader::placeLast(const QString& key, Verdict verdict, const QVariant& value, const IniLine& line)
+{
+    if (verdict == Verdict::Loadable)
+        m_parse.values.insert(m_parse.values.cend(), key, value);
+    else
+        place(key, verdict, value, line);
 }
 
 void IniReader::unplace(const QString& key)
