@@ -35,9 +35,16 @@ public:
     void prepareCopies(int calls);
     void selectCopy(int call) const;
 
-    // Versions of the settings file as another client leaves it, each differing from the one before in one
-    // short value (and in size, so that Qt's own look sees it); taking one renames it over the file.
-    void prepareOutsideChanges(int calls);
+    enum class OutsideChange {
+        None,
+        // A short value in a section of its own.
+        ShortValue,
+        // One entry of the large bookmark map, a value the re-reading readers do not read.
+        LargeMapEntry,
+    };
+    // Versions of the settings file as another client leaves it, each differing from the one before in the
+    // change (and in size, so that Qt's own look sees it); taking one renames it over the file.
+    void prepareOutsideChanges(int calls, OutsideChange change);
     void takeOutsideChange(int call);
 
     // Puts the settings file's bytes into a file beside it as a careful writer must:
@@ -45,6 +52,9 @@ public:
     void writeBytesDurably() const;
 
 private:
+    QByteArray outsideVersion(int call, OutsideChange change);
+    QByteArray withBookmarkNote(const QString& note) const;
+
     std::unique_ptr<PluginClientSettings> m_plugin;
     QTemporaryDir m_alias;
     std::unique_ptr<QSettings> m_raw;
@@ -52,6 +62,7 @@ private:
     std::vector<std::unique_ptr<QTemporaryDir>> m_copies;
     std::vector<QByteArray> m_outsideChanges;
     QByteArray m_fileBytes;
+    std::vector<QByteArray> m_mapVersions;
     QByteArray m_durableName;
     QByteArray m_durableTemporaryName;
     int m_counter = 0;

@@ -52,8 +52,8 @@ struct Row
     bool byEntries = false;
     // Each call opens a fresh copy of the folder, so that Qt has to read and parse it.
     bool freshCopies = false;
-    // Each call finds the file as another client changed it.
-    bool outsideChanges = false;
+    // Each call finds the file as another client changed it so.
+    BenchSubjects::OutsideChange outsideChange = BenchSubjects::OutsideChange::None;
 };
 
 template <typename Change>
@@ -118,6 +118,21 @@ void startPlugin(BenchSubjects& s, int call)
 }
 
 const QVariant kNoDisplayOptions = QVariantMap();
+
+void rereadAfterOutsideChange(BenchSubjects& s, int call)
+{
+    s.takeOutsideChange(call);
+    benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency());
+}
+
+void rawRereadAfterOutsideChange(BenchSubjects& s, int call)
+{
+    s.takeOutsideChange(call);
+    s.raw().sync();
+    s.raw().beginGroup(kGroupVCAReport);
+    benchmark::DoNotOptimize(s.raw().value(kVCAAutoUpdateFrequency, 60).toInt());
+    s.raw().endGroup();
+}
 
 // Each row: the plug-in's call, then the same work with QSettings alone: the same keys made
 // once, the same groups, types and defaults, and the same syncs.
@@ -239,19 +254,12 @@ const Row kRows[] = {
      },
      true},
     // Another client changed one short value: the re-reading reader next to a QSettings that syncs and reads.
-    {"Reread_afterOtherClientChange",
-     [](BenchSubjects& s, int call) {
-         s.takeOutsideChange(call);
-         benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency());
-     },
-     [](BenchSubjects& s, int call) {
-         s.takeOutsideChange(call);
-         s.raw().sync();
-         s.raw().beginGroup(kGroupVCAReport);
-         benchmark::DoNotOptimize(s.raw().value(kVCAAutoUpdateFrequency, 60).toInt());
-         s.raw().endGroup();
-     },
-     false, false, true},
+    {"Reread_afterOtherClientChange", &rereadAfterOutsideChange, &rawRereadAfterOutsideChange, false, false,
+     BenchSubjects::OutsideChange::ShortValue},
+    // Another client changed an entry of the large map, which neither side reads: Qt's reader leaves its section
+    // unparsed, the plug-in's decodes every value it hands Qt.
+    {"Reread_afterOtherClientMapChange", &rereadAfterOutsideChange, &rawRereadAfterOutsideChange, false, false,
+     BenchSubjects::OutsideChange::LargeMapEntry},
     // A start: the object made, Init, the first read, and the object gone with whatever it
     // left to write; next to a QSettings made, read once and gone. Both on files never opened.
     {"Init", &startPlugin,
@@ -294,8 +302,8 @@ void measureRow(benchmark::State& state, const Row& row, const SettingsFile& fil
     PairedBlocks::Prepare prepare;
     if (row.freshCopies)
         prepare = [&subjects](int calls) { subjects.prepareCopies(calls); };
-    else if (row.outsideChanges)
-        prepare = [&subjects](int calls) { subjects.prepareOutsideChanges(calls); };
+    else if (row.outsideChange != BenchSubjects::OutsideChange::None)
+        prepare = [&subjects, &row](int calls) { subjects.prepareOutsideChanges(calls, row.outsideChange); };
     const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); }, prepare};
     const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, prepare};
     runPairedRow(state, measured, floor);
