@@ -1,9 +1,11 @@
 #include "BenchSubjects.h"
 
+#include "KeptMapFormat.h"
 #include "QtSettingsCache.h"
 #include "StoredKeys.h"
 
 #include "object/PluginClientSettings.h"
+#include "store/IniText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +56,8 @@ void BenchSubjects::selectCopy(int call) const { SettingsFolder::select(m_copies
 
 void BenchSubjects::prepareOutsideChanges(int calls, OutsideChange change)
 {
+    if (!m_keptMapReader)
+        openKeptMapReader();
     m_outsideChanges.clear();
     for (int call = 0; call < calls; ++call) {
         const QByteArray name = QFile::encodeName(m_folder.settingsFileName()) + ".outside-" + QByteArray::number(call);
@@ -63,6 +67,16 @@ void BenchSubjects::prepareOutsideChanges(int calls, OutsideChange change)
         version.write(outsideVersion(call, change));
         m_outsideChanges.push_back(name);
     }
+}
+
+// Made for the rows that re-read only, so that the values it keeps weigh on no other row.
+void BenchSubjects::openKeptMapReader()
+{
+    KeptMapFormat::keep(IniText::read(m_fileBytes).values);
+    const QString link = m_alias.filePath(QStringLiteral("kept-map-folder"));
+    QFile::link(m_folder.folderPath(), link);
+    m_keptMapReader = std::make_unique<QSettings>(link + m_folder.settingsFileName().mid(m_folder.folderPath().size()),
+                                                  KeptMapFormat::format());
 }
 
 QByteArray BenchSubjects::outsideVersion(int call, OutsideChange change)

@@ -26,6 +26,9 @@ public:
     // Whether the plug-in reads the folder's settings file (it shuts out files it finds unsafe).
     bool pluginReadsFile() const;
     QSettings& raw() { return *m_raw; }
+    // A QSettings over the same file in KeptMapFormat, which hands Qt the values the file held before any
+    // outside change, reached through a third name of the folder; made by the first prepareOutsideChanges().
+    QSettings& keptMapReader() { return *m_keptMapReader; }
 
     // Alternates between two values at every call of either side, so that each write changes the file.
     int nextValue() { return ++m_counter & 1; }
@@ -52,12 +55,14 @@ public:
     void writeBytesDurably() const;
 
 private:
+    void openKeptMapReader();
     QByteArray outsideVersion(int call, OutsideChange change);
     QByteArray withBookmarkNote(const QString& note) const;
 
     std::unique_ptr<PluginClientSettings> m_plugin;
     QTemporaryDir m_alias;
     std::unique_ptr<QSettings> m_raw;
+    std::unique_ptr<QSettings> m_keptMapReader;
     const SettingsFolder& m_folder;
     std::vector<std::unique_ptr<QTemporaryDir>> m_copies;
     std::vector<QByteArray> m_outsideChanges;

@@ -125,14 +125,16 @@ void rereadAfterOutsideChange(BenchSubjects& s, int call)
     benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency());
 }
 
-void rawRereadAfterOutsideChange(BenchSubjects& s, int call)
+void qtRereadAfterOutsideChange(QSettings& reader, BenchSubjects& s, int call)
 {
     s.takeOutsideChange(call);
-    s.raw().sync();
-    s.raw().beginGroup(kGroupVCAReport);
-    benchmark::DoNotOptimize(s.raw().value(kVCAAutoUpdateFrequency, 60).toInt());
-    s.raw().endGroup();
+    reader.sync();
+    reader.beginGroup(kGroupVCAReport);
+    benchmark::DoNotOptimize(reader.value(kVCAAutoUpdateFrequency, 60).toInt());
+    reader.endGroup();
 }
+
+void rawRereadAfterOutsideChange(BenchSubjects& s, int call) { qtRereadAfterOutsideChange(s.raw(), s, call); }
 
 // Each row: the plug-in's call, then the same work with QSettings alone: the same keys made
 // once, the same groups, types and defaults, and the same syncs.
@@ -260,6 +262,11 @@ const Row kRows[] = {
     // unparsed, the plug-in's decodes every value it hands Qt.
     {"Reread_afterOtherClientMapChange", &rereadAfterOutsideChange, &rawRereadAfterOutsideChange, false, false,
      BenchSubjects::OutsideChange::LargeMapEntry},
+    // What Qt's glue for a registered format costs on its own at a re-read, next to Qt's own INI re-read: the
+    // format hands Qt a map kept from the first read, so the difference is Qt's copy of every key into its map.
+    {"Reread_qtKeptMap_vs_qtIni",
+     [](BenchSubjects& s, int call) { qtRereadAfterOutsideChange(s.keptMapReader(), s, call); },
+     &rawRereadAfterOutsideChange, false, false, BenchSubjects::OutsideChange::ShortValue},
     // A start: the object made, Init, the first read, and the object gone with whatever it
     // left to write; next to a QSettings made, read once and gone. Both on files never opened.
     {"Init", &startPlugin,
