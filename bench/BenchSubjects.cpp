@@ -54,17 +54,18 @@ void BenchSubjects::prepareCopies(int calls)
 
 void BenchSubjects::selectCopy(int call) const { SettingsFolder::select(m_copies.at(call)->path()); }
 
-void BenchSubjects::prepareOutsideChanges(int calls, OutsideChange change)
+void BenchSubjects::prepareOutsideChanges(int calls, OutsideChange change, Reader reader)
 {
     if (!m_keptMapReader)
         openKeptMapReader();
     m_outsideChanges.clear();
+    int& prepared = m_versionsPrepared[reader == Reader::Measured ? 0 : 1];
     for (int call = 0; call < calls; ++call) {
         const QByteArray name = QFile::encodeName(m_folder.settingsFileName()) + ".outside-" + QByteArray::number(call);
         QFile version(QFile::decodeName(name));
         if (!version.open(QIODevice::WriteOnly))
             continue;
-        version.write(outsideVersion(call, change));
+        version.write(outsideVersion(prepared++, change));
         m_outsideChanges.push_back(name);
     }
 }
@@ -79,13 +80,13 @@ void BenchSubjects::openKeptMapReader()
                                                   KeptMapFormat::format());
 }
 
-QByteArray BenchSubjects::outsideVersion(int call, OutsideChange change)
+QByteArray BenchSubjects::outsideVersion(int version, OutsideChange change)
 {
     if (change == OutsideChange::ShortValue)
-        return m_fileBytes + "\n[Outside]\nChange=" + (call % 2 ? "1" : "22") + "\n";
+        return m_fileBytes + "\n[Outside]\nChange=" + (version % 2 ? "1" : "22") + "\n";
     if (m_mapVersions.empty())
         m_mapVersions = {withBookmarkNote(QStringLiteral("exit")), withBookmarkNote(QStringLiteral("loading bay"))};
-    return m_mapVersions.at(call % 2);
+    return m_mapVersions.at(version % 2);
 }
 
 // The file as another client leaves it after changing one bookmark's note, written by Qt as such a client would.

@@ -45,9 +45,11 @@ public:
         // One entry of the large bookmark map, a value the re-reading readers do not read.
         LargeMapEntry,
     };
-    // Versions of the settings file as another client leaves it, each differing from the one before in the
-    // change (and in size, so that Qt's own look sees it); taking one renames it over the file.
-    void prepareOutsideChanges(int calls, OutsideChange change);
+    // The two sides of a row, each of which reads only the versions it takes.
+    enum class Reader { Measured, Floor };
+    // Versions of the settings file as another client leaves it, each differing from the one the reader took
+    // before in the change (and in size, so that Qt's own look sees it); taking one renames it over the file.
+    void prepareOutsideChanges(int calls, OutsideChange change, Reader reader);
     void takeOutsideChange(int call);
 
     // Puts the settings file's bytes into a file beside it as a careful writer must:
@@ -56,7 +58,7 @@ public:
 
 private:
     void openKeptMapReader();
-    QByteArray outsideVersion(int call, OutsideChange change);
+    QByteArray outsideVersion(int version, OutsideChange change);
     QByteArray withBookmarkNote(const QString& note) const;
 
     std::unique_ptr<PluginClientSettings> m_plugin;
@@ -68,6 +70,8 @@ private:
     std::vector<QByteArray> m_outsideChanges;
     QByteArray m_fileBytes;
     std::vector<QByteArray> m_mapVersions;
+    // Versions prepared for each reader so far, so that one block's first differs from the last block's last.
+    int m_versionsPrepared[2] = {0, 0};
     QByteArray m_durableName;
     QByteArray m_durableTemporaryName;
     int m_counter = 0;

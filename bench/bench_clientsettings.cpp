@@ -306,13 +306,20 @@ void measureRow(benchmark::State& state, const Row& row, const SettingsFile& fil
         state.SkipWithError("the plug-in does not read this settings file");
         return;
     }
-    PairedBlocks::Prepare prepare;
-    if (row.freshCopies)
-        prepare = [&subjects](int calls) { subjects.prepareCopies(calls); };
-    else if (row.outsideChange != BenchSubjects::OutsideChange::None)
-        prepare = [&subjects, &row](int calls) { subjects.prepareOutsideChanges(calls, row.outsideChange); };
-    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); }, prepare};
-    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, prepare};
+    PairedBlocks::Prepare prepareMeasured;
+    PairedBlocks::Prepare prepareFloor;
+    if (row.freshCopies) {
+        prepareMeasured = prepareFloor = [&subjects](int calls) { subjects.prepareCopies(calls); };
+    } else if (row.outsideChange != BenchSubjects::OutsideChange::None) {
+        prepareMeasured = [&subjects, &row](int calls) {
+            subjects.prepareOutsideChanges(calls, row.outsideChange, BenchSubjects::Reader::Measured);
+        };
+        prepareFloor = [&subjects, &row](int calls) {
+            subjects.prepareOutsideChanges(calls, row.outsideChange, BenchSubjects::Reader::Floor);
+        };
+    }
+    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); }, prepareMeasured};
+    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, prepareFloor};
     runPairedRow(state, measured, floor);
     state.counters["file_bytes"] = static_cast<double>(folder.settingsFileSize());
 }
