@@ -1,11 +1,15 @@
 #include "BenchSubjects.h"
 
+#include "KeptMapFormat.h"
 #include "QtSettingsCache.h"
 #include "StoredKeys.h"
 
 #include "object/PluginClientSettings.h"
+#include "store/IniText.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -17,6 +21,9 @@ BenchSubjects::BenchSubjects(const SettingsFolder& folder)
     , m_durableName(QFile::encodeName(folder.settingsFileName() + QStringLiteral(".durable")))
     , m_durableTemporaryName(m_durableName + ".new")
 {
+    // The folder was written by QSettings of this process, whose parsed file Qt would hand the plug-in from its
+    // cache; a client finds the file on the disk.
+    QtSettingsCache::empty();
     m_plugin->Init(nullptr);
     const QString folderPath = folder.folderPath();
     const QString link = m_alias.filePath(QStringLiteral("folder"));
@@ -47,17 +54,60 @@ void BenchSubjects::prepareCopies(int calls)
 
 void BenchSubjects::selectCopy(int call) const { SettingsFolder::select(m_copies.at(call)->path()); }
 
-void BenchSubjects::prepareOutsideChanges(int calls)
+void BenchSubjects::prepareOutsideChanges(int calls, OutsideChange change, Reader reader)
 {
+    if (!m_keptMapReader)
+        openKeptMapReader();
     m_outsideChanges.clear();
+    int& prepared = m_versionsPrepared[reader == Reader::Measured ? 0 : 1];
     for (int call = 0; call < calls; ++call) {
         const QByteArray name = QFile::encodeName(m_folder.settingsFileName()) + ".outside-" + QByteArray::number(call);
         QFile version(QFile::decodeName(name));
         if (!version.open(QIODevice::WriteOnly))
             continue;
-        version.write(m_fileBytes + "\n[Outside]\nChange=" + (call % 2 ? "1" : "22") + "\n");
+        version.write(outsideVersion(prepared++, change));
         m_outsideChanges.push_back(name);
     }
+}
+
+// Made for the rows that re-read only, so that the values it keeps weigh on no other row.
+void BenchSubjects::openKeptMapReader()
+{
+    KeptMapFormat::keep(IniText::read(m_fileBytes).values);
+    const QString link = m_alias.filePath(QStringLiteral("kept-map-folder"));
+    QFile::link(m_folder.folderPath(), link);
+    m_keptMapReader = std::make_unique<QSettings>(link + m_folder.settingsFileName().mid(m_folder.folderPath().size()),
+                                                  KeptMapFormat::format());
+}
+
+QByteArray BenchSubjects::outsideVersion(int version, OutsideChange change)
+{
+    if (change == OutsideChange::ShortValue)
+        return m_fileBytes + "\n[Outside]\nChange=" + (version % 2 ? "1" : "22") + "\n";
+    if (m_mapVersions.empty())
+        m_mapVersions = {withBookmarkNote(QStringLiteral("exit")), withBookmarkNote(QStringLiteral("loading bay"))};
+    return m_mapVersions.at(version % 2);
+}
+
+// The file as another client leaves it after changing one bookmark's note, written by Qt as such a client would.
+QByteArray BenchSubjects::withBookmarkNote(const QString& note) const
+{
+    const QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("version.ini"));
+    QFile copy(fileName);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(m_fileBytes) != m_fileBytes.size())
+        return m_fileBytes;
+    copy.close();
+    {
+        QSettings other(fileName, QSettings::IniFormat);
+        QVariantMap bookmarks = other.value(StoredKeys::kBookmark).toMap();
+        QVariantMap first = bookmarks.first().toMap();
+        first.insert(QStringLiteral("note"), note);
+        bookmarks.first() = first;
+        other.setValue(StoredKeys::kBookmark, bookmarks);
+    }
+    QFile version(fileName);
+    return version.open(QIODevice::ReadOnly) ? version.readAll() : m_fileBytes;
 }
 
 void BenchSubjects::takeOutsideChange(int call)

@@ -57,8 +57,8 @@ struct Row
     bool byEntries = false;
     // Each call opens a fresh copy of the folder, so that Qt has to read and parse it.
     bool freshCopies = false;
-    // Each call finds the file as another client changed it.
-    bool outsideChanges = false;
+    // Each call finds the file as another client changed it so.
+    BenchSubjects::OutsideChange outsideChange = BenchSubjects::OutsideChange::None;
     // Also on the smallest file.
     bool onSmallest = false;
 };
@@ -125,6 +125,23 @@ void startPlugin(BenchSubjects& s, int call)
 }
 
 const QVariant kNoDisplayOptions = QVariantMap();
+
+void rereadAfterOutsideChange(BenchSubjects& s, int call)
+{
+    s.takeOutsideChange(call);
+    benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency());
+}
+
+void qtRereadAfterOutsideChange(QSettings& reader, BenchSubjects& s, int call)
+{
+    s.takeOutsideChange(call);
+    reader.sync();
+    reader.beginGroup(kGroupVCAReport);
+    benchmark::DoNotOptimize(reader.value(kVCAAutoUpdateFrequency, 60).toInt());
+    reader.endGroup();
+}
+
+void rawRereadAfterOutsideChange(BenchSubjects& s, int call) { qtRereadAfterOutsideChange(s.raw(), s, call); }
 
 // Each row: the plug-in's call, then the same work with QSettings alone: the same keys made
 // once, the same groups, types and defaults, and the same syncs.
@@ -246,19 +263,17 @@ const Row kRows[] = {
      },
      true},
     // Another client changed one short value: the re-reading reader next to a QSettings that syncs and reads.
-    {"Reread_afterOtherClientChange",
-     [](BenchSubjects& s, int call) {
-         s.takeOutsideChange(call);
-         benchmark::DoNotOptimize(s.plugin().vcaAutoUpdateFrequency());
-     },
-     [](BenchSubjects& s, int call) {
-         s.takeOutsideChange(call);
-         s.raw().sync();
-         s.raw().beginGroup(kGroupVCAReport);
-         benchmark::DoNotOptimize(s.raw().value(kVCAAutoUpdateFrequency, 60).toInt());
-         s.raw().endGroup();
-     },
-     false, false, true},
+    {"Reread_afterOtherClientChange", &rereadAfterOutsideChange, &rawRereadAfterOutsideChange, false, false,
+     BenchSubjects::OutsideChange::ShortValue},
+    // Another client changed an entry of the large map, which neither side reads: Qt's reader leaves its section
+    // unparsed, the plug-in's decodes every value it hands Qt.
+    {"Reread_afterOtherClientMapChange", &rereadAfterOutsideChange, &rawRereadAfterOutsideChange, false, false,
+     BenchSubjects::OutsideChange::LargeMapEntry},
+    // What Qt's glue for a registered format costs on its own at a re-read, next to Qt's own INI re-read: the
+    // format hands Qt a map kept from the first read, so the difference is Qt's copy of every key into its map.
+    {"Reread_qtKeptMap_vs_qtIni",
+     [](BenchSubjects& s, int call) { qtRereadAfterOutsideChange(s.keptMapReader(), s, call); },
+     &rawRereadAfterOutsideChange, false, false, BenchSubjects::OutsideChange::ShortValue},
     // A start: the object made, Init, the first read, and the object gone with whatever it
     // left to write; next to a QSettings made, read once and gone. Both on files never opened.
     {"Init", &startPlugin,
@@ -267,7 +282,7 @@ const Row kRows[] = {
          const QSettings raw(QSettings::IniFormat, QSettings::SystemScope, kOrganisation, kApplication);
          benchmark::DoNotOptimize(raw.value(kShowCamName, true).toBool());
      },
-     false, true, false, true},
+     false, true, BenchSubjects::OutsideChange::None, true},
     // The same start next to a QSettings that reads every key: what an eager reader must match on larger files.
     {"Init_vs_everyKey", &startPlugin,
      [](BenchSubjects& s, int call) {
@@ -298,13 +313,20 @@ void measureRow(benchmark::State& state, const Row& row, const SettingsFile& fil
         state.SkipWithError("the plug-in does not read this settings file");
         return;
     }
-    PairedBlocks::Prepare prepare;
-    if (row.freshCopies)
-        prepare = [&subjects](int calls) { subjects.prepareCopies(calls); };
-    else if (row.outsideChanges)
-        prepare = [&subjects](int calls) { subjects.prepareOutsideChanges(calls); };
-    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); }, prepare};
-    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, prepare};
+    PairedBlocks::Prepare prepareMeasured;
+    PairedBlocks::Prepare prepareFloor;
+    if (row.freshCopies) {
+        prepareMeasured = prepareFloor = [&subjects](int calls) { subjects.prepareCopies(calls); };
+    } else if (row.outsideChange != BenchSubjects::OutsideChange::None) {
+        prepareMeasured = [&subjects, &row](int calls) {
+            subjects.prepareOutsideChanges(calls, row.outsideChange, BenchSubjects::Reader::Measured);
+        };
+        prepareFloor = [&subjects, &row](int calls) {
+            subjects.prepareOutsideChanges(calls, row.outsideChange, BenchSubjects::Reader::Floor);
+        };
+    }
+    const PairedBlocks::Side measured{[&](int call) { row.measured(subjects, call); }, prepareMeasured};
+    const PairedBlocks::Side floor{[&](int call) { row.floor(subjects, call); }, prepareFloor};
     runPairedRow(state, measured, floor);
     state.counters["file_bytes"] = static_cast<double>(folder.settingsFileSize());
 }

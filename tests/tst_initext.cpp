@@ -120,10 +120,12 @@ QString differenceFromQt(const IniParse& parse, QSettings& settings)
     std::sort(ours.begin(), ours.end());
     if (ours != qtKeys)
         return QStringLiteral("keys %1 against Qt's %2").arg(ours.join(QLatin1Char('|')), qtKeys.join(QLatin1Char('|')));
-    for (auto it = parse.values.cbegin(); it != parse.values.cend(); ++it) {
-        if (isNormalKey(it.key()) && !sameIniValue(it.value(), settings.value(it.key())))
+    // Each value as a lookup finds it: a map built out of order walks through every key but misses some by key.
+    for (const QString& key : parse.values.keys()) {
+        const QVariant found = parse.values.value(key);
+        if (isNormalKey(key) && !sameIniValue(found, settings.value(key)))
             return QStringLiteral("value of %1: %2 against Qt's %3")
-                .arg(it.key(), described(it.value()), described(settings.value(it.key())));
+                .arg(key, described(found), described(settings.value(key)));
     }
     if (parse.wellFormed != (settings.status() == QSettings::NoError))
         return QStringLiteral("well-formed %1 against Qt's status %2").arg(parse.wellFormed).arg(settings.status());

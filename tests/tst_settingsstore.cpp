@@ -45,6 +45,8 @@ private slots:
     void unwrittenUpdateIsMadeOnWhatOthersStored();
     void unwrittenWholeValueWaitsForTheLock_data();
     void unwrittenWholeValueWaitsForTheLock();
+    void syncTakesInEachFileChangedSinceTheLastRead_data();
+    void syncTakesInEachFileChangedSinceTheLastRead();
     void otherClientsRewriteOfTheSameSizeAndTimeIsKept_data();
     void otherClientsRewriteOfTheSameSizeAndTimeIsKept();
     void storeThatFoundItsFileDoesNotMakeItsFolderAgain();
@@ -95,6 +97,19 @@ QProcess* startOtherClient(const TestEnvironment& environment, const QString& sc
     host->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     host->start(PLUGINHOST_PATH, {"--settings-dir", environment.path(), "eval", script});
     return host;
+}
+
+// Another client's file as it leaves it; no text: the file is removed.
+void putFile(const QString& fileName, const QByteArray& text)
+{
+    if (text.isEmpty()) {
+        QFile::remove(fileName);
+        return;
+    }
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), qint64(text.size()));
 }
 
 const QByteArray kThreeSections("[General]\nfisheyeQuickMoveDelta=3\n\n[LastLogin]\nUser=operator\n\n[Talk]\nMicVolume=7\n");
@@ -555,6 +570,43 @@ void TestSettingsStore::unwrittenWholeValueWaitsForTheLock()
         QCOMPARE(storedEntries(), (QStringList{"/a0", "/b"}));
     }
     QVERIFY(!storedValue(environment, "Talk/MicVolume").isValid());
+}
+
+void TestSettingsStore::syncTakesInEachFileChangedSinceTheLastRead_data()
+{
+    // Qt reads the application's file and, for what it lacks, the organisation's; the text of the changed file
+    // before and after the change, none where it is absent.
+    QTest::addColumn<bool>("organisation");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray seven("[Talk]\nMicVolume=7\n");
+    const QByteArray twelve("[Talk]\nMicVolume=12\n");
+    QTest::newRow("application's file rewritten") << false << seven << twelve;
+    QTest::newRow("application's file removed") << false << seven << QByteArray();
+    QTest::newRow("application's file made") << false << QByteArray() << twelve;
+    QTest::newRow("organisation's file made") << true << QByteArray() << twelve;
+    QTest::newRow("organisation's file rewritten") << true << seven << twelve;
+    QTest::newRow("organisation's file removed") << true << seven << QByteArray();
+}
+
+void TestSettingsStore::syncTakesInEachFileChangedSinceTheLastRead()
+{
+    QFETCH(bool, organisation);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TestEnvironment environment;
+    const QString changed = organisation ? environment.clientFolder() + QStringLiteral(".ini")
+                                         : environment.settingsFilePath();
+    if (organisation)
+        environment.writeSettingsFile("[LastLogin]\nUser=operator\n");
+    putFile(changed, before);
+    QScopedPointer<Settings> store(openStore());
+    // A sync that finds nothing changed leaves the next one to see what did.
+    store->sync();
+    QCOMPARE(store->value("Talk/MicVolume").isValid(), !before.isEmpty());
+    putFile(changed, after);
+    store->sync();
+    QCOMPARE(store->value("Talk/MicVolume"), after.isEmpty() ? QVariant() : QVariant("12"));
 }
 
 void TestSettingsStore::otherClientsRewriteOfTheSameSizeAndTimeIsKept_data()

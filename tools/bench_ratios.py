@@ -35,6 +35,7 @@ TARGETS = [
     (r"^Update_", 1.1),
     (r"^Init$", 1.2),
     (r"^Init_vs_everyKey$", 1.2),
+    (r"^Reread_(afterOtherClientMapChange|qtKeptMap_vs_qtIni)$", None),
     (r"^Reread_", 1.2),
     (r"^Memory_", 1.3),
 ]

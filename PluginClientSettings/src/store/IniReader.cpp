@@ -133,6 +133,17 @@ int commonSuffix(const char* aEnd, const char* bEnd, int size)
     return length;
 }
 
+// The winners by key: the maps built in this order have their nodes in memory as Qt walks them at every read.
+QVector<QHash<QString, int>::const_iterator> inKeyOrder(const QHash<QString, int>& winner)
+{
+    QVector<QHash<QString, int>::const_iterator> ordered;
+    ordered.reserve(winner.size());
+    for (auto it = winner.cbegin(); it != winner.cend(); ++it)
+        ordered.append(it);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    return ordered;
+}
+
 } // namespace
 
 IniReader::IniReader(const QByteArray& content, IniParse previous)
@@ -371,42 +382,27 @@ void IniReader::rebuildMaps()
     const QVector<int> keyLines = keyLinesInQtOrder();
     QHash<QString, int> winner;
     winner.reserve(keyLines.size());
-    QVector<QString> keys;
-    keys.reserve(keyLines.size());
     for (const int i : keyLines) {
         const Decoded* decoded = decodedNew(i);
-        keys.append(decoded ? decoded->key : keyOf(m_parse.lines.at(i)));
-        winner.insert(keys.last(), i);
+        winner.insert(decoded ? decoded->key : keyOf(m_parse.lines.at(i)), i);
     }
     m_parse.uniqueKeys = winner.size() == keyLines.size();
-    // In Qt's order a section's keys follow one another in the map's order too, so that each key but a
-    // section's first goes in right after the one before, without a search from the root.
-    QSettings::SettingsMap::const_iterator valuesHint = m_parse.values.constEnd();
-    for (int k = 0; k < keyLines.size(); ++k) {
-        const QString& key = keys.at(k);
-        const int i = keyLines.at(k);
-        if (!m_parse.uniqueKeys && winner.value(key) != i)
-            continue;
-        const IniLine& line = m_parse.lines.at(i);
-        const Decoded* decoded = decodedNew(i);
+    for (const auto& it : inKeyOrder(winner)) {
+        const IniLine& line = m_parse.lines.at(it.value());
+        const Decoded* decoded = decodedNew(it.value());
         QVariant value;
         Verdict verdict = Verdict::Loadable;
         if (decoded) {
             value = decoded->value;
             verdict = decoded->verdict;
-        } else if (line.winner && oldValues.contains(key)) {
-            value = oldValues.value(key);
-        } else if (line.winner && !oldForeign.contains(key)) {
+        } else if (line.winner && oldValues.contains(it.key())) {
+            value = oldValues.value(it.key());
+        } else if (line.winner && !oldForeign.contains(it.key())) {
             verdict = Verdict::Damaged;
         } else {
             verdict = valueOf(line, &value);
         }
-        if (verdict == Verdict::Loadable) {
-            const auto placed = m_parse.values.insert(valuesHint, key, value);
-            valuesHint = std::next(QSettings::SettingsMap::const_iterator(placed));
-        } else {
-            place(key, verdict, value, line);
-        }
+        placeLast(it.key(), verdict, value, line);
     }
     int malformed = 0;
     for (IniLine& line : m_parse.lines) {
@@ -449,6 +445,14 @@ void IniReader::place(const QString& key, Verdict verdict, const QVariant& value
         m_parse.foreignLines.insert(key, m_parse.content.mid(line.start, line.length));
     else
         m_parse.damagedKeys.append(key); // sorted once all are placed
+}
+
+void IniReader::placeLast(const QString& key, Verdict verdict, const QVariant& value, const IniLine& line)
+{
+    if (verdict == Verdict::Loadable)
+        m_parse.values.insert(m_parse.values.cend(), key, value);
+    else
+        place(key, verdict, value, line);
 }
 
 void IniReader::unplace(const QString& key)

@@ -44,6 +44,8 @@ private:
     void rebuildMaps();
     QVector<int> keyLinesInQtOrder() const;
     void place(const QString& key, Verdict verdict, const QVariant& value, const IniLine& line);
+    // The same for a key after every key placed so far.
+    void placeLast(const QString& key, Verdict verdict, const QVariant& value, const IniLine& line);
     void unplace(const QString& key);
     bool isPlaced(const QString& key) const;
 

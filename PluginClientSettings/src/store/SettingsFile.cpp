@@ -132,10 +132,20 @@ SettingsFile::Outcome SettingsFile::writeHeld(const std::function<bool()>& hand)
 
 void SettingsFile::readAgain()
 {
-    if (!SettingsFileGate::canOpenEach(m_filesRead))
-        return;
+    // One look at each file tells whether Qt may open it and whether it is still the file as the format last read
+    // or wrote it, which is what Qt holds: a stricter look than Qt's own (size and time in milliseconds), after
+    // which Qt's sync would find nothing to read.
+    bool asLastRead = true;
+    for (const QString& file : m_filesRead) {
+        const FileIdentity now = FileIdentity::of(file);
+        if (!SettingsFileGate::canOpen(file, now))
+            return;
+        asLastRead = asLastRead && now == IniFormat::lastSeen(file);
+    }
     if (FileLock::isHeldHere(updateLockFileName()))
         makeQtSeeOutsideChanges();
+    else if (asLastRead)
+        return;
     sync();
     QtAnswerGeneration::advance();
 }

@@ -38,6 +38,7 @@ public:
     // holds from an earlier write that failed. writeProblem() tells why when it is not Written.
     Outcome writeLocked(const std::function<bool()>& hand, int waitMs);
     // Lets Qt read what other clients wrote; under the update lock, also what Qt cannot tell from its own look.
+    // Outside it, Qt is left alone while every file is as the format last read or wrote it.
     void readAgain();
     // "<file> cannot be written: <why>" after a write that did not store everything; else empty.
     QString writeProblem() const;

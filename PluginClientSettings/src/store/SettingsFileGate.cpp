@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 // Where a shut-out object's names lead: below the file that is shut out, so never to a file.
@@ -111,17 +113,19 @@ QStringList SettingsFileGate::filesQtReads(QSettings::Format format, const QStri
 
 bool SettingsFileGate::canOpenEach(const QStringList& files)
 {
-    for (const QString& file : files) {
-        const FileIdentity identity = FileIdentity::of(file);
-        if (!identity.exists || identity.regular || identity.directory)
-            continue;
-        if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
-            TraceLog::writeAccepted("SettingsFileGate, settings file (%s) is not a regular file; it is not opened, its "
-                                    "settings read as absent and nothing is written to it.",
-                                    file.toLocal8Bit().constData());
-        return false;
-    }
-    return true;
+    return std::all_of(files.cbegin(), files.cend(),
+                       [](const QString& file) { return canOpen(file, FileIdentity::of(file)); });
+}
+
+bool SettingsFileGate::canOpen(const QString& file, const FileIdentity& identity)
+{
+    if (!identity.exists || identity.regular || identity.directory)
+        return true;
+    if (TraceLog::accepts(TraceLog::LevelWarning, TraceLocation::here()))
+        TraceLog::writeAccepted("SettingsFileGate, settings file (%s) is not a regular file; it is not opened, its "
+                                "settings read as absent and nothing is written to it.",
+                                file.toLocal8Bit().constData());
+    return false;
 }
 
 bool SettingsFileGate::isFileFormat(QSettings::Format format)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct FileIdentity;
+
 // The way in for every QSettings the plug-in opens. Qt opens each file it reads
 // without waiting for anything but the open itself, and opening a FIFO, or some
 // devices, waits for a writer: a client would hang. Built before the QSettings,
@@ -34,6 +36,8 @@ public:
     // Whether Qt can open each of files without hanging: each is absent, a regular file or a folder.
     // Traces the first that is not.
     static bool canOpenEach(const QStringList& files);
+    // The same for one file, as a look just found it.
+    static bool canOpen(const QString& file, const FileIdentity& identity);
 
 private:
     static bool isFileFormat(QSettings::Format format);
