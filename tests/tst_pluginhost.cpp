@@ -62,6 +62,8 @@ private slots:
     void misuseIsAUsageErrorAndKeepsTheEntries_data();
     void misuseIsAUsageErrorAndKeepsTheEntries();
     void resetAllRemovesEveryEntry();
+    void wrongCommandLinesLeaveAnEmptyFolderEmpty_data();
+    void wrongCommandLinesLeaveAnEmptyFolderEmpty();
     void rawFormForScripts_data();
     void rawFormForScripts();
     void exportImportReproducesEveryValue();
@@ -916,6 +918,78 @@ void TestPluginHost::resetAllRemovesEveryEntry()
     QCOMPARE(runHost(environment, {"set", "disableAlarmNotificationList", "st2", "[\"a2\"]"}).exitCode, 0);
     QCOMPARE(runHost(environment, {"reset", "disableAlarmNotificationList", "--all"}).exitCode, 0);
     QCOMPARE(runHost(environment, {"get", "disableAlarmNotificationList"}).out, QByteArray("{}\n"));
+}
+
+void TestPluginHost::wrongCommandLinesLeaveAnEmptyFolderEmpty_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    const QByteArray beyond("not a whole number of 64 bits (-9223372036854775808 to 9223372036854775807)");
+    // Found only in the catalogue, on the plug-in before it makes its folders and defaults file.
+    QTest::newRow("reset of every station without --all")
+        << QStringList{"reset", "disableAlarmNotificationList"} << 2
+        << QByteArray("pluginhost: 'disableAlarmNotificationList' is kept per station: pluginhost reset "
+                      "disableAlarmNotificationList STATION resets one, pluginhost reset disableAlarmNotificationList "
+                      "--all every one");
+    QTest::newRow("reset of every host without --all")
+        << QStringList{"reset", "startupSetting"} << 2 << QByteArray("pluginhost reset startupSetting --all every one");
+    QTest::newRow("--all of a scalar") << QStringList{"reset", "micVolume", "--all"} << 2
+                                       << QByteArray("pluginhost: 'micVolume' has no entries: pluginhost reset micVolume");
+    QTest::newRow("an entry and --all") << QStringList{"reset", "startupSetting", "h1", "--all"} << 2
+                                        << QByteArray("pluginhost: usage: pluginhost reset NAME [ARGUMENT] [--all]");
+    QTest::newRow("below 64 bits") << QStringList{"set", "autoStartShowAlarmNotificationMins", "-9223372036854775809"} << 2
+                                   << QByteArray("pluginhost: cannot set 'autoStartShowAlarmNotificationMins' to "
+                                                 "-9223372036854775809: ") + beyond;
+    QTest::newRow("above 64 bits") << QStringList{"set", "autoStartShowAlarmNotificationMins", "9223372036854775808"} << 2
+                                   << QByteArray("pluginhost: cannot set 'autoStartShowAlarmNotificationMins' to "
+                                                 "9223372036854775808: ") + beyond;
+    QTest::newRow("an enumeration beyond 64 bits")
+        << QStringList{"set", "alarmSearchDisplayMode", "1e30"} << 2
+        << QByteArray("pluginhost: cannot set 'alarmSearchDisplayMode' to 1e30: expected one of ALARM_SEARCH_LIST_MODE (0)");
+    QTest::newRow("monitor of a name without a change signal")
+        << QStringList{"monitor", "micVolume", "helm2Version"} << 2
+        << QByteArray("pluginhost: monitor: 'helm2Version' is no preference with a change signal\n");
+    // Refusals the catalogue tells of as well: no file is made for them either.
+    QTest::newRow("set of no preference") << QStringList{"set", "nope", "1"} << 1
+                                          << QByteArray("pluginhost: unknown property 'nope'\n");
+    QTest::newRow("reset of no preference") << QStringList{"reset", "nope"} << 1
+                                            << QByteArray("pluginhost: unknown property 'nope'\n");
+    QTest::newRow("a value that does not convert") << QStringList{"set", "micVolume", "loud"} << 1
+                                                   << QByteArray("pluginhost: cannot set 'micVolume' to loud: expected a whole number\n");
+    QTest::newRow("set of a read-only property") << QStringList{"set", "localDBList", "[]"} << 1
+                                                 << QByteArray("pluginhost: property 'localDBList' is read-only\n");
+    QTest::newRow("an entry of a scalar") << QStringList{"reset", "micVolume", "x"} << 1
+                                          << QByteArray("pluginhost: 'micVolume' takes no argument\n");
+    // The right command lines of the same kinds still get through.
+    QTest::newRow("reset of one station") << QStringList{"reset", "disableAlarmNotificationList", "st1"} << 0 << QByteArray();
+    QTest::newRow("reset of every station") << QStringList{"reset", "disableAlarmNotificationList", "--all"} << 0 << QByteArray();
+    QTest::newRow("reset of a scalar") << QStringList{"reset", "micVolume"} << 0 << QByteArray();
+    QTest::newRow("lowest of 64 bits") << QStringList{"set", "autoStartShowAlarmNotificationMins", "-9223372036854775808"}
+                                       << 0 << QByteArray();
+    QTest::newRow("an enumeration by name") << QStringList{"set", "alarmSearchDisplayMode", "ALARM_SEARCH_THUMBNAIL_MODE"}
+                                            << 0 << QByteArray();
+}
+
+// Against a folder that holds nothing, not even the settings folders the test environment makes.
+void TestPluginHost::wrongCommandLinesLeaveAnEmptyFolderEmpty()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    const QTemporaryDir folder;
+    const HostResult result = runProgram(PLUGINHOST_PATH, QStringList{"--settings-dir", folder.path()} + arguments,
+                                         QProcessEnvironment::systemEnvironment(), folder.path());
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.err.count('\n'), exitCode == 0 ? 0 : 1);
+    const QStringList made = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (exitCode != 0) {
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(made, QStringList());
+    } else {
+        QCOMPARE(made, QStringList{"NORVANE Inc"});
+    }
 }
 
 void TestPluginHost::rawFormForScripts_data()

@@ -22,6 +22,8 @@ private slots:
     void reachedThroughItsInterface();
     void rowMatchesTheMetaObject_data();
     void rowMatchesTheMetaObject();
+    void kindIsToldBeforeInit_data();
+    void kindIsToldBeforeInit();
     void layerThatAnswers_data();
     void layerThatAnswers();
     void writesGoThroughTheRowsWriter();
@@ -115,6 +117,27 @@ void TestPreferenceCatalogue::rowMatchesTheMetaObject()
         QCOMPARE(meta.property(property).notifySignal().name(), signal);
     QVERIFY(row.value("access") == "read-write" || row.value("access") == "read-only");
     QVERIFY(!row.value("key").toString().isEmpty() || !row.value("group").toString().isEmpty());
+}
+
+void TestPreferenceCatalogue::kindIsToldBeforeInit_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : PluginClientSettings().preferenceNames())
+        QTest::newRow(name.toLatin1()) << name;
+}
+
+// pluginhost checks a command line on the uninitialised object, so that a wrong one makes no file.
+void TestPreferenceCatalogue::kindIsToldBeforeInit()
+{
+    QFETCH(QString, name);
+    TestEnvironment environment;
+    const PluginClientSettings uninitialised;
+    PluginClientSettings initialised;
+    initialised.Init(nullptr);
+    const QVariantMap before = uninitialised.describePreference(name);
+    const QVariantMap after = initialised.describePreference(name);
+    for (const char* entry : {"type", "access", "signal", "argument", "choices"})
+        QVERIFY2(before.value(entry) == after.value(entry), entry);
 }
 
 void TestPreferenceCatalogue::layerThatAnswers_data()

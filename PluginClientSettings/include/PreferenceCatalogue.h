@@ -33,7 +33,9 @@ public:
     // "settings file", "defaults file", "registry" or "built-in" answers now),
     // "signal" (empty when none) and "argument" (empty when none); of an enumeration also
     // "choices", its names with their numbers.
-    // An empty map for an unknown name.
+    // An empty map for an unknown name. Before the object is initialised it already tells a preference's kind
+    // (type, access, signal, argument, choices; the layer is then built-in), so that a tool can check a
+    // command line before the plug-in makes any file.
     virtual QVariantMap describePreference(const QString& name) const = 0;
 
     // What the preference's own reader answers; an invalid variant, with the reason

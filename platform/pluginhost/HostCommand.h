@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // One row of the host's command table: what help shows of the command, how
-// many arguments it takes, what it needs loaded, and the function that runs it.
+// many arguments it takes, what it needs loaded, and the functions that check and run it.
 struct HostCommand
 {
     enum class Needs {
@@ -35,6 +35,10 @@ struct HostCommand
     int maxArguments = 0;
     Needs needs = Needs::Settings;
     int (*run)(const HostContext& context, const QStringList& arguments) = nullptr;
+    // Null, or the errors of the arguments the catalogue tells of before the plug-in is initialised (a
+    // preference's kind, a value no preference holds): 0, or the exit code after the error. It runs before
+    // the plug-in makes its folders and defaults file, so that a wrong command line touches no file.
+    int (*check)(const HostContext& context, const QStringList& arguments) = nullptr;
 
     // Whether ARGUMENTS are as many as the command takes: the literal options of the synopsis ("[--all]")
     // may stand anywhere, once each, and the other arguments are no more than its other words.

@@ -38,7 +38,8 @@ const QVector<HostCommand> kRows{
                     "`set lastLoginPass -` reads the password from standard input, so that it does not show\n"
                     "in the process list."),
      QStringLiteral("set micVolume 30"), 2, 3, Needs::Settings,
-     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).set(arguments); }},
+     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).set(arguments); },
+     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).checkSet(arguments); }},
     {QStringLiteral("describe"), QStringLiteral("NAME"),
      QStringLiteral("prints how a preference is stored and which layer answers it now, as JSON"),
      QStringLiteral("Its type, access, group and key, the fallback that answers when nothing is stored, the layer\n"
@@ -52,7 +53,8 @@ const QVector<HostCommand> kRows{
                     "database or device) needs ARGUMENT or --all, which resets every entry; without either it\n"
                     "is exit code 2. The change signal is emitted when the answer changes."),
      QStringLiteral("reset snapshotFormat"), 1, 2, Needs::Settings,
-     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).reset(arguments); }},
+     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).reset(arguments); },
+     [](const HostContext& context, const QStringList& arguments) { return HostCommands(context).checkReset(arguments); }},
     {QStringLiteral("export"), QString(),
      QStringLiteral("prints every preference the settings file holds as one JSON object"),
      QStringLiteral("Values as the file holds them, the remembered password as its encrypted text; `import`\n"
@@ -71,7 +73,8 @@ const QVector<HostCommand> kRows{
      QStringLiteral("All that have a change signal when none is named; changes made by other processes too.\n"
                     "SIGINT or SIGTERM ends it with exit code 0; a name without a change signal is exit code 2."),
      QStringLiteral("monitor micVolume micMute"), 0, HostCommand::kAnyNumber, Needs::SettingsToRead,
-     [](const HostContext& context, const QStringList& arguments) { return HostMonitor(*context.settings).run(arguments); }},
+     [](const HostContext& context, const QStringList& arguments) { return HostMonitor(*context.settings).run(arguments); },
+     [](const HostContext& context, const QStringList& arguments) { return HostMonitor(*context.settings).check(arguments); }},
     {QStringLiteral("eval"), QStringLiteral("EXPRESSION"),
      QStringLiteral("evaluates JavaScript in the QML engine and prints the result as JSON"),
      QStringLiteral("`clientSettings` and the type's enumerations (PluginClientSettings.NVR_BACKUP) are in scope.\n"

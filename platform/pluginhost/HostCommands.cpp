@@ -35,6 +35,7 @@ const QString kRawForm = QStringLiteral("--raw");
 const QString kReaderPrefix = QStringLiteral("get");
 
 // The catalogue's description keys.
+const QString kName = QStringLiteral("name");
 const QString kType = QStringLiteral("type");
 const QString kFallback = QStringLiteral("fallback");
 const QString kArgument = QStringLiteral("argument");
@@ -73,6 +74,27 @@ QString everyEntryRefused(const QString& name, const QString& argument)
     const QString entry = argument.isEmpty() ? QStringLiteral("entry") : argument;
     return QStringLiteral("'%1' is kept per %2: pluginhost reset %1 %3 resets one, pluginhost reset %1 --all every one")
         .arg(name, entry, entry.toUpper());
+}
+
+// The arguments of `reset` without the option that asks for every entry.
+QStringList withoutAllOption(QStringList arguments)
+{
+    arguments.removeAll(kAllOption);
+    return arguments;
+}
+
+// NAME VALUE, or NAME ARGUMENT VALUE for a preference that takes an argument.
+QString entryToSet(const QStringList& arguments) { return arguments.size() == 3 ? arguments.at(1) : QString(); }
+
+bool readsStandardInput(const QString& name, const QString& valueText)
+{
+    return ShownValue::isSecret(name) && valueText == kFromStandardInput;
+}
+
+// A secret read from standard input stays out of every message.
+QString shownText(const QString& name, const QString& valueText)
+{
+    return ShownValue::isSecret(name) ? ShownValue::mask() : valueText;
 }
 
 // SOURCE names a file, or standard input as "-".
@@ -124,7 +146,7 @@ int HostCommands::get(const QStringList& commandArguments)
     QVariantMap description;
     if (!describeFor(arguments.at(0), arguments.value(1), &description))
         return HostOutput::kFailure;
-    const QString name = description.value(QStringLiteral("name")).toString();
+    const QString name = description.value(kName).toString();
     QString problem;
     const QVariant value = m_catalogue.readPreference(name, arguments.value(1), &problem);
     if (!problem.isEmpty())
@@ -134,43 +156,35 @@ int HostCommands::get(const QStringList& commandArguments)
     return 0;
 }
 
+int HostCommands::checkSet(const QStringList& arguments) const
+{
+    QVariantMap description;
+    if (const int code = checkSetTarget(arguments, &description))
+        return code;
+    // A secret read from standard input is checked as it is read.
+    if (readsStandardInput(description.value(kName).toString(), arguments.last()))
+        return 0;
+    QVariant value;
+    return convertValue(arguments.at(0), description, arguments.last(), &value);
+}
+
 int HostCommands::set(const QStringList& arguments)
 {
-    // NAME VALUE, or NAME ARGUMENT VALUE for a preference that takes an argument.
-    const QString argument = arguments.size() == 3 ? arguments.at(1) : QString();
     QVariantMap description;
-    if (!describeFor(arguments.at(0), argument, &description))
-        return HostOutput::kFailure;
-    const QString name = description.value(QStringLiteral("name")).toString();
-    const QString takes = description.value(kArgument).toString();
-    QString problem;
-    // A read-only property stays read-only from the shell; an entry of it (with an argument) is written.
-    if (argument.isEmpty() && isReadOnlyProperty(name))
-        return HostOutput::error(QStringLiteral("property '%1' is read-only").arg(name));
-    if (argument.isEmpty() && !takes.isEmpty())
-        return HostOutput::error(QStringLiteral("'%1' takes a %2: pluginhost set %1 %3 VALUE")
-                                     .arg(arguments.at(0), takes, takes.toUpper()));
+    if (const int code = checkSetTarget(arguments, &description))
+        return code;
+    const QString name = description.value(kName).toString();
     QString valueText;
     if (const int code = readValueText(name, arguments.last(), &valueText))
         return code;
-    // A secret read from standard input stays out of every message.
-    const QString shownText = ShownValue::isSecret(name) ? ShownValue::mask() : valueText;
     QVariant value;
-    const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
-    const QVariantMap choices = description.value(kChoices).toMap();
-    if (choices.contains(valueText))
-        valueText = choices.value(valueText).toString();
-    if (!TypedValue::fromText(type, valueText, &value, &problem)) {
-        const QString refused = QStringLiteral("cannot set '%1' to %2: %3")
-                                    .arg(arguments.at(0), shownText, choices.isEmpty() ? problem : choicesText(choices));
-        // No preference holds such a number: the command line is wrong, not the value out of the preference's range.
-        if (TypedValue::isBeyondWholeNumbers(type, valueText))
-            return HostOutput::usageError(refused);
-        return HostOutput::error(refused);
-    }
-    if (!m_catalogue.writePreference(name, value, argument, &problem))
-        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shownText, problem));
-    return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shownText));
+    if (const int code = convertValue(arguments.at(0), description, valueText, &value))
+        return code;
+    QString problem;
+    const QString shown = shownText(name, valueText);
+    if (!m_catalogue.writePreference(name, value, entryToSet(arguments), &problem))
+        return HostOutput::error(QStringLiteral("cannot set '%1' to %2: %3").arg(arguments.at(0), shown, problem));
+    return reportWriteProblem(QStringLiteral("cannot set '%1' to %2").arg(arguments.at(0), shown));
 }
 
 int HostCommands::describe(const QStringList& arguments)
@@ -178,7 +192,7 @@ int HostCommands::describe(const QStringList& arguments)
     QVariantMap description;
     if (!describeFor(arguments.at(0), QString(), &description))
         return HostOutput::kFailure;
-    const QString name = description.value(QStringLiteral("name")).toString();
+    const QString name = description.value(kName).toString();
     if (ShownValue::isSecret(name))
         description.insert(kFallback, description.value(kFallback).toString().isEmpty() ? QString() : ShownValue::mask());
     // As `set` takes it: a read-only property is written from the shell only entry by entry.
@@ -189,13 +203,10 @@ int HostCommands::describe(const QStringList& arguments)
     return 0;
 }
 
-int HostCommands::reset(const QStringList& commandArguments)
+int HostCommands::checkReset(const QStringList& commandArguments) const
 {
     const bool allEntries = commandArguments.contains(kAllOption);
-    QStringList arguments = commandArguments;
-    arguments.removeAll(kAllOption);
-    if (allEntries && arguments.size() > 1)
-        return HostOutput::usageError(QStringLiteral("reset %1 takes an entry or --all, not both").arg(arguments.at(0)));
+    const QStringList arguments = withoutAllOption(commandArguments);
     QVariantMap description;
     if (!describeFor(arguments.at(0), arguments.value(1), &description))
         return HostOutput::kFailure;
@@ -204,8 +215,16 @@ int HostCommands::reset(const QStringList& commandArguments)
         return HostOutput::usageError(QStringLiteral("'%1' has no entries: pluginhost reset %1").arg(arguments.at(0)));
     if (perEntry && arguments.size() == 1 && !allEntries)
         return HostOutput::usageError(everyEntryRefused(arguments.at(0), description.value(kArgument).toString()));
+    return 0;
+}
+
+int HostCommands::reset(const QStringList& commandArguments)
+{
+    if (const int code = checkReset(commandArguments))
+        return code;
+    const QStringList arguments = withoutAllOption(commandArguments);
     QString problem;
-    if (!m_catalogue.resetPreference(description.value(QStringLiteral("name")).toString(), arguments.value(1), &problem))
+    if (!m_catalogue.resetPreference(preferenceName(arguments.at(0)), arguments.value(1), &problem))
         return HostOutput::error(QStringLiteral("cannot reset '%1': %2").arg(arguments.at(0), problem));
     return reportWriteProblem(QStringLiteral("cannot reset '%1'").arg(arguments.at(0)));
 }
@@ -311,6 +330,40 @@ bool HostCommands::describeFor(const QString& name, const QString& argument, QVa
     return true;
 }
 
+int HostCommands::checkSetTarget(const QStringList& arguments, QVariantMap* description) const
+{
+    const QString argument = entryToSet(arguments);
+    if (!describeFor(arguments.at(0), argument, description))
+        return HostOutput::kFailure;
+    const QString name = description->value(kName).toString();
+    const QString takes = description->value(kArgument).toString();
+    // A read-only property stays read-only from the shell; an entry of it (with an argument) is written.
+    if (argument.isEmpty() && isReadOnlyProperty(name))
+        return HostOutput::error(QStringLiteral("property '%1' is read-only").arg(name));
+    if (argument.isEmpty() && !takes.isEmpty())
+        return HostOutput::error(QStringLiteral("'%1' takes a %2: pluginhost set %1 %3 VALUE")
+                                     .arg(arguments.at(0), takes, takes.toUpper()));
+    return 0;
+}
+
+int HostCommands::convertValue(const QString& givenName, const QVariantMap& description, const QString& valueText,
+                               QVariant* value) const
+{
+    const int type = QMetaType::type(description.value(kType).toString().toLatin1().constData());
+    const QVariantMap choices = description.value(kChoices).toMap();
+    const QString text = choices.contains(valueText) ? choices.value(valueText).toString() : valueText;
+    QString problem;
+    if (TypedValue::fromText(type, text, value, &problem))
+        return 0;
+    const QString refused = QStringLiteral("cannot set '%1' to %2: %3")
+                                .arg(givenName, shownText(description.value(kName).toString(), valueText),
+                                     choices.isEmpty() ? problem : choicesText(choices));
+    // No preference holds such a number: the command line is wrong, not the value out of the preference's range.
+    if (TypedValue::isBeyondWholeNumbers(type, text))
+        return HostOutput::usageError(refused);
+    return HostOutput::error(refused);
+}
+
 bool HostCommands::isReadOnlyProperty(const QString& name) const
 {
     const QMetaObject* meta = m_settings.metaObject();
@@ -320,7 +373,7 @@ bool HostCommands::isReadOnlyProperty(const QString& name) const
 
 int HostCommands::readValueText(const QString& name, const QString& argument, QString* text) const
 {
-    if (!ShownValue::isSecret(name) || argument != kFromStandardInput) {
+    if (!readsStandardInput(name, argument)) {
         *text = argument;
         return 0;
     }

@@ -21,6 +21,9 @@ public:
     int list(const QStringList& arguments);
     int get(const QStringList& arguments);
     int set(const QStringList& arguments);
+    // What set and reset refuse without the plug-in initialised: 0, or the exit code after the error.
+    int checkSet(const QStringList& arguments) const;
+    int checkReset(const QStringList& arguments) const;
     int describe(const QStringList& arguments);
     int reset(const QStringList& arguments);
     int exportAll(const QStringList& arguments);
@@ -37,6 +40,12 @@ private:
     // The catalogue's description of NAME; false, with the error written, for an unknown name
     // or an argument where the preference takes none.
     bool describeFor(const QString& name, const QString& argument, QVariantMap* description) const;
+    // The preference `set` writes, described; 0, or the exit code after the error when it cannot be set so.
+    int checkSetTarget(const QStringList& arguments, QVariantMap* description) const;
+    // VALUE as the described preference takes it, an enumeration's choice by name too; 0, or the exit code
+    // after the error naming the preference as GIVENNAME.
+    int convertValue(const QString& givenName, const QVariantMap& description, const QString& valueText,
+                     QVariant* value) const;
     bool isReadOnlyProperty(const QString& name) const;
     // The VALUE as text, read from standard input for a secret given as "-": 0, or the exit code after the
     // error when standard input holds no secret that can be stored as it was given.

@@ -36,14 +36,26 @@ HostMonitor::~HostMonitor() = default;
 
 int HostMonitor::run(const QStringList& names)
 {
+    if (const int code = check(names))
+        return code;
+    watch(names);
+    quitOnTermination();
+    QCoreApplication::exec();
+    return 0;
+}
+
+int HostMonitor::check(const QStringList& names) const
+{
     if (!m_catalogue) {
         fail(QStringLiteral("the plug-in has no preference catalogue"));
         return 1;
     }
-    if (!selectPreferences(names))
-        return 2;
-    quitOnTermination();
-    QCoreApplication::exec();
+    for (const QString& name : names) {
+        if (signalOf(name).isEmpty()) {
+            fail(QStringLiteral("'%1' is no preference with a change signal").arg(name));
+            return 2;
+        }
+    }
     return 0;
 }
 
@@ -64,27 +76,28 @@ void HostMonitor::printChange()
     }
 }
 
-bool HostMonitor::selectPreferences(const QStringList& names)
+QString HostMonitor::signalOf(const QString& name) const
+{
+    return m_catalogue->describePreference(name).value(kSignalEntry).toString();
+}
+
+// Every name with a change signal; all that have one when none is named.
+void HostMonitor::watch(const QStringList& names)
 {
     const QMetaObject* meta = m_settings.metaObject();
     const QMetaMethod print = metaObject()->method(metaObject()->indexOfSlot("printChange()"));
     QStringList wanted = names.isEmpty() ? m_catalogue->preferenceNames() : names;
     wanted.removeDuplicates();
     for (const QString& name : qAsConst(wanted)) {
-        const QString signal = m_catalogue->describePreference(name).value(kSignalEntry).toString();
-        if (signal.isEmpty() && names.isEmpty())
+        const QString signal = signalOf(name);
+        if (signal.isEmpty())
             continue;
-        if (signal.isEmpty()) {
-            fail(QStringLiteral("'%1' is no preference with a change signal").arg(name));
-            return false;
-        }
         const int signalIndex = meta->indexOfSignal(QByteArray(signal.toLatin1() + "()").constData());
         if (std::none_of(m_watched.cbegin(), m_watched.cend(),
                          [signalIndex](const Watched& w) { return w.signalIndex == signalIndex; }))
             connect(&m_settings, meta->method(signalIndex), this, print);
         m_watched.append(Watched{name, signalIndex});
     }
-    return true;
 }
 
 void HostMonitor::quitOnTermination()

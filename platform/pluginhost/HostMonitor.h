@@ -24,9 +24,11 @@ public:
     explicit HostMonitor(QObject& settings);
     ~HostMonitor() override;
 
-    // The process's exit code: 0 once interrupted, 2 for a name that is not a preference with a change
-    // signal, 1 for a plug-in without the preference catalogue.
+    // The process's exit code: 0 once interrupted, else what check answers.
     int run(const QStringList& names);
+    // 0 when every name is a preference with a change signal; else the exit code after the error: 2 for a
+    // name that is not, 1 for a plug-in without the preference catalogue.
+    int check(const QStringList& names) const;
 
 private slots:
     void printChange();
@@ -38,7 +40,8 @@ private:
         int signalIndex;
     };
 
-    bool selectPreferences(const QStringList& names);
+    QString signalOf(const QString& name) const;
+    void watch(const QStringList& names);
     void quitOnTermination();
 
     QObject& m_settings;

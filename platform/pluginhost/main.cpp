@@ -135,6 +135,10 @@ int runWithPlugin(const HostOptions& options, const HostCommand* command)
     const HostContext context{&engine, plugin.root(), plugin.catalogue()};
     if (command && command->needs == HostCommand::Needs::PluginType)
         return command->run(context, options.command().mid(1));
+    if (command && command->check) {
+        if (const int code = command->check(context, options.command().mid(1)))
+            return code;
+    }
     if (onlyReads(options, command))
         plugin.catalogue()->answerWithoutStoring();
     plugin.initialise(engine.rootContext(), &hostHandle, &wrapper);
