@@ -53,6 +53,10 @@ private slots:
     void qtLockThisProcessLeftStallsNobody();
     void repeatedReadsFollowEveryChangeOfQtsAnswer_data();
     void repeatedReadsFollowEveryChangeOfQtsAnswer();
+    void syncAfterTheFolderCameBackReadsTheFile_data();
+    void syncAfterTheFolderCameBackReadsTheFile();
+    void updateAfterAnotherClientEmptiedTheFile_data();
+    void updateAfterAnotherClientEmptiedTheFile();
 };
 
 namespace {
@@ -890,4 +894,87 @@ void TestSettingsStore::repeatedReadsFollowEveryChangeOfQtsAnswer()
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
+namespace {
+
+// What a new process reads for key: the application's file, else the organisation's, each through another name of
+// the folder so that nothing of this process's copy is shared.
+QVariant storedWithFallback(const TestEnvironment& environment, const QString& key)
+{
+    const QVariant inApplicationsFile = environment.storedValue(key);
+    if (inApplicationsFile.isValid())
+        return inApplicationsFile;
+    const QString alias = environment.path() + QStringLiteral("/other-client");
+    const QString organisationFile = environment.clientFolder() + QStringLiteral(".ini");
+    return QSettings(alias + organisationFile.mid(environment.path().size()), QSettings::IniFormat).value(key);
+}
+
+} // namespace
+
+void TestSettingsStore::syncAfterTheFolderCameBackReadsTheFile_data()
+{
+    // Whether the value is in the organisation's file, whose folder is the one above the application's; whether
+    // the sync that found the file away was another store's of this process, which shares Qt's copy of it.
+    QTest::addColumn<bool>("organisation");
+    QTest::addColumn<bool>("otherStoreSynced");
+    QTest::newRow("application's folder, own sync") << false << false;
+    QTest::newRow("application's folder, another store's sync") << false << true;
+    QTest::newRow("organisation's folder, own sync") << true << false;
+}
+
+// A folder moved away for a while and back, as a share that drops out, brings its files back untouched: Qt read
+// nothing while they were away, and the next sync must read them again.
+void TestSettingsStore::syncAfterTheFolderCameBackReadsTheFile()
+{
+    QFETCH(bool, organisation);
+    QFETCH(bool, otherStoreSynced);
+    TestEnvironment environment;
+    const QString organisationFile = environment.clientFolder() + QStringLiteral(".ini");
+    if (organisation) {
+        environment.writeSettingsFile("[LastLogin]\nUser=operator\n");
+        putFile(organisationFile, "[Talk]\nMicVolume=7\n");
+    } else {
+        environment.writeSettingsFile("[Talk]\nMicVolume=7\n");
+    }
+    QScopedPointer<Settings> store(openStore());
+    QScopedPointer<Settings> other(openStore());
+    QCOMPARE(store->value("Talk/MicVolume"), QVariant("7"));
+    const QString folder = organisation ? QFileInfo(organisationFile).absolutePath() : environment.clientFolder();
+    QVERIFY(QDir().rename(folder, folder + ".away"));
+    (otherStoreSynced ? other : store)->sync();
+    QVERIFY(!store->value("Talk/MicVolume").isValid());
+    QVERIFY(QDir().rename(folder + ".away", folder));
+    store->sync();
+    QCOMPARE(storedWithFallback(environment, "Talk/MicVolume"), QVariant("7"));
+    QCOMPARE(store->value("Talk/MicVolume"), QVariant("7"));
+}
+
+void TestSettingsStore::updateAfterAnotherClientEmptiedTheFile_data()
+{
+    // Whether the store synced between the other client's removal and its own update.
+    QTest::addColumn<bool>("syncedBetween");
+    QTest::newRow("update right after") << false;
+    QTest::newRow("synced between") << true;
+}
+
+// Another client removes every key: Qt writes an empty file, which it never hands the format to read. Nothing
+// changes the file while this client's update reads it, and the update is made.
+void TestSettingsStore::updateAfterAnotherClientEmptiedTheFile()
+{
+    QFETCH(bool, syncedBetween);
+    TestEnvironment environment;
+    environment.writeSettingsFile("[Talk]\nMicVolume=7\n");
+    QScopedPointer<Settings> store(openStore());
+    QCOMPARE(store->value("Talk/MicVolume"), QVariant("7"));
+    {
+        QScopedPointer<QSettings> other(environment.openSettingsFile());
+        other->clear();
+    }
+    QCOMPARE(QFileInfo(environment.settingsFilePath()).size(), qint64(0));
+    if (syncedBetween)
+        store->sync();
+    QVERIFY2(ClientSettingsStore::updateMapEntry(*store, QString(), "StartUp", "host-1", 5),
+             qPrintable(store->writeProblem()));
+    QCOMPARE(storedValue(environment, "StartUp").toMap(), (QVariantMap{{"host-1", 5}}));
+}
+
 #include "tst_settingsstore.moc"

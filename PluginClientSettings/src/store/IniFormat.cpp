@@ -39,6 +39,8 @@ struct FileRecord
     bool unreadable = false;
     // A write since the last read left out what that read found damaged or could not read.
     bool writtenSinceRead = false;
+    // A sync found the file other than seen: Qt holds seen's content no more, or not yet.
+    bool otherSinceSeen = false;
     // On Windows, what Qt's own format would remember of the keys, which its writer orders by; and the same after
     // the write the format made last, for once Qt has replaced the file.
     IniKeyPlaces places;
@@ -196,8 +198,28 @@ void IniFormat::noteWritten(const QString& fileName, const FileIdentity& written
     record.seen = written;
     record.found = true;
     record.writtenSinceRead = true;
+    record.otherSinceSeen = false;
     record.places = std::move(record.placesOnceWritten);
     record.placesOnceWritten = IniKeyPlaces();
+}
+
+void IniFormat::noteFoundAfterSync(const QString& fileName, const FileIdentity& found)
+{
+    Records& table = records();
+    const QMutexLocker locker(&table.mutex);
+    FileRecord& record = table.files[fileName];
+    if (found != record.seen)
+        record.otherSinceSeen = true;
+}
+
+bool IniFormat::isAsQtHolds(const QString& fileName, const FileIdentity& now)
+{
+    Records& table = records();
+    const QMutexLocker locker(&table.mutex);
+    const auto record = table.files.constFind(fileName);
+    if (record == table.files.constEnd())
+        return !now.exists;
+    return !record->otherSinceSeen && record->seen == now;
 }
 
 bool IniFormat::readStored(const QString& fileName, QSettings::SettingsMap* values)
@@ -244,6 +266,7 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     record.found = true;
     record.unreadable = unreadable;
     record.writtenSinceRead = false;
+    record.otherSinceSeen = false;
     record.places = std::move(places);
     record.placesOnceWritten = IniKeyPlaces();
     // Whichever QSettings asked, every one of this file in the process answers from this read once Qt takes it in.

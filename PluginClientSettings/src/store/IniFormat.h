@@ -26,6 +26,11 @@ public:
     static bool hasSeen(const QString& fileName);
     // Notes the file as the store's write left it, once Qt has replaced it.
     static void noteWritten(const QString& fileName, const FileIdentity& written);
+    // After a sync, the file as a look found it: where it is not as lastSeen tells, Qt may hold nothing of it (a
+    // file Qt finds missing or empty is never handed to the format) until the format reads it again.
+    static void noteFoundAfterSync(const QString& fileName, const FileIdentity& found);
+    // Whether the file, as a look just found it, is what Qt holds of it: as lastSeen tells, and taken in.
+    static bool isAsQtHolds(const QString& fileName, const FileIdentity& now);
     // The values the file holds on disk now, read by the format's own reader; false when it cannot be read.
     static bool readStored(const QString& fileName, QSettings::SettingsMap* values);
 

@@ -56,6 +56,7 @@ SettingsFile::SettingsFile(const SettingsFileGate& gate, QObject* parent)
     , m_filesRead(gate.files())
 {
     // Opening synced Qt's copy of the file, which every QSettings of the file name in the process shares.
+    noteFilesFoundAfterSync();
     QtAnswerGeneration::advance();
 }
 
@@ -63,6 +64,7 @@ SettingsFile::Outcome SettingsFile::writeLocked(const std::function<bool()>& han
 {
     const Outcome outcome = writeWhenReachable(hand, waitMs);
     // Whatever the outcome, Qt may have read the file again or hold changes set on this object.
+    noteFilesFoundAfterSync();
     QtAnswerGeneration::advance();
     return outcome;
 }
@@ -132,22 +134,29 @@ SettingsFile::Outcome SettingsFile::writeHeld(const std::function<bool()>& hand)
 
 void SettingsFile::readAgain()
 {
-    // One look at each file tells whether Qt may open it and whether it is still the file as the format last read
-    // or wrote it, which is what Qt holds: a stricter look than Qt's own (size and time in milliseconds), after
-    // which Qt's sync would find nothing to read.
-    bool asLastRead = true;
+    // One look at each file tells whether Qt may open it and whether it is still the file Qt holds, as the format
+    // last read or wrote it: a stricter look than Qt's own (size and time in milliseconds), after which Qt's sync
+    // would find nothing to read.
+    bool asQtHolds = true;
     for (const QString& file : m_filesRead) {
         const FileIdentity now = FileIdentity::of(file);
         if (!SettingsFileGate::canOpen(file, now))
             return;
-        asLastRead = asLastRead && now == IniFormat::lastSeen(file);
+        asQtHolds = asQtHolds && IniFormat::isAsQtHolds(file, now);
     }
     if (FileLock::isHeldHere(updateLockFileName()))
         makeQtSeeOutsideChanges();
-    else if (asLastRead)
+    else if (asQtHolds)
         return;
     sync();
+    noteFilesFoundAfterSync();
     QtAnswerGeneration::advance();
+}
+
+void SettingsFile::noteFilesFoundAfterSync() const
+{
+    for (const QString& file : m_filesRead)
+        IniFormat::noteFoundAfterSync(file, FileIdentity::of(file));
 }
 
 void SettingsFile::makeQtSeeOutsideChanges()
@@ -157,7 +166,9 @@ void SettingsFile::makeQtSeeOutsideChanges()
     // whenever it is not the one the format last read or wrote.
     const FileIdentity known = IniFormat::lastSeen(fileName());
     const FileIdentity now = FileIdentity::of(fileName());
-    if (now.regular && known.exists && now != known)
+    // An empty file is never handed to the format, so it stays other than the one last read: Qt tells an empty
+    // file by its size.
+    if (now.regular && now.size > 0 && known.exists && now != known)
         moveModificationTimeOn(fileName(), known);
 }
 

@@ -58,6 +58,8 @@ protected:
 private:
     SettingsFile(const SettingsFileGate& gate, QObject* parent);
 
+    // Notes each file Qt reads as a look finds it after a sync, for the next readAgain to tell what Qt holds.
+    void noteFilesFoundAfterSync() const;
     Outcome writeWhenReachable(const std::function<bool()>& hand, int waitMs);
     Outcome writeHeld(const std::function<bool()>& hand);
     // Qt re-reads a file only when its size or its modification time in milliseconds changed.
