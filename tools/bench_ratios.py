@@ -51,6 +51,12 @@ NOISY = [
                                                     "11 MB, which varies from run to run on this machine"),
     (r"^Read_lastLoginPass", "one system call per read (the poll of the link events) against a floor in user "
                              "space: the call's cost follows the kernel's state from run to run"),
+    (r"^Read_viewCellResampleType/", "the floor's own time moves from run to run: its read of a grouped key took 238 "
+                                     "or 347 ns in two runs of one binary, the plug-in's 160 ns in both"),
+    (r"^Reread_afterOtherClientChange/10MB$", "the floor's own time moves from run to run: its re-read of 10 MB took "
+                                              "19.6 or 28.1 ms in two runs of one binary, the plug-in's 18.8 or 15.4"),
+    (r"^Init/1MB$", "one call per block: the pairs' ratios spread wide, and their median moved from 3.4 to 3.9 in two "
+                    "runs of one binary whose median times of each side agreed within 2 %"),
 ]
 
 

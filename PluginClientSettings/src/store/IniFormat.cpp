@@ -270,6 +270,7 @@ bool IniFormat::read(QIODevice& device, QSettings::SettingsMap& map)
     record.places = std::move(places);
     record.placesOnceWritten = IniKeyPlaces();
     // Whichever QSettings asked, every one of this file in the process answers from this read once Qt takes it in.
+    // Moved on before Qt takes the map in, which is safe: Qt holds the file's mutex over its read and every answer.
     QtAnswerGeneration::advance();
     return wellFormed;
 }

@@ -22,9 +22,9 @@ class FileLock;
 // write is kept as that update's change: a later sync makes the change on the
 // value stored then, so that what other clients stored meanwhile stays.
 // A read Qt answered is answered again from a memo while nothing in this process
-// can have changed Qt's answer (QtAnswerGeneration); a plain QSettings of the
-// same file name, which would share Qt's copy, is not watched: the plug-in opens
-// none.
+// can have changed Qt's answer (QtAnswerGeneration); values a plain QSettings of
+// the same file name sets or removes, in Qt's copy it would share, are not seen
+// (its syncs are): the plug-in opens none.
 class Settings : public ISettings
 {
 public:
