@@ -353,13 +353,13 @@ int HostCommands::convertValue(const QString& givenName, const QVariantMap& desc
     const QVariantMap choices = description.value(kChoices).toMap();
     const QString text = choices.contains(valueText) ? choices.value(valueText).toString() : valueText;
     QString problem;
-    if (TypedValue::fromText(type, text, value, &problem))
+    const TypedValue::Conversion conversion = TypedValue::fromText(type, text, value, &problem);
+    if (conversion == TypedValue::Conversion::Converted)
         return 0;
     const QString refused = QStringLiteral("cannot set '%1' to %2: %3")
                                 .arg(givenName, shownText(description.value(kName).toString(), valueText),
                                      choices.isEmpty() ? problem : choicesText(choices));
-    // No preference holds such a number: the command line is wrong, not the value out of the preference's range.
-    if (TypedValue::isBeyondWholeNumbers(type, text))
+    if (conversion == TypedValue::Conversion::BeyondWholeNumbers)
         return HostOutput::usageError(refused);
     return HostOutput::error(refused);
 }

@@ -68,20 +68,14 @@ QString malformedJson(const QString& parserMessage)
     return QStringLiteral("malformed JSON (%1); text is written as a JSON string, e.g. '\"text\"'").arg(parserMessage);
 }
 
-} // namespace
-
-bool TypedValue::isBeyondWholeNumbers(int type, const QString& text)
+// TEXT, read as the whole number JSON, is beyond 64 bits as written or as JSON takes it.
+bool beyondLongLong(const QString& text, const QVariant& json)
 {
-    if (type != QMetaType::Int && type != QMetaType::LongLong)
-        return false;
-    if (digitsBeyondLongLong(text))
-        return true;
-    bool isJson = false;
-    const QVariant json = JsonText::parse(text, &isJson, nullptr);
-    return isJson && json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong;
+    return digitsBeyondLongLong(text) ||
+           (json.userType() == QMetaType::Double && std::fabs(json.toDouble()) >= kBeyondLongLong);
 }
 
-bool TypedValue::fromText(int type, const QString& text, QVariant* value, QString* problem)
+bool convertsTo(int type, const QString& text, QVariant* value, QString* problem, bool* beyondWholeNumbers)
 {
     bool isJson = false;
     QString malformed;
@@ -96,7 +90,8 @@ bool TypedValue::fromText(int type, const QString& text, QVariant* value, QStrin
         *problem = QStringLiteral("expected a whole number");
         if (!isJson || !isWholeNumber(json))
             return false;
-        if (isBeyondWholeNumbers(type, text)) {
+        if (beyondLongLong(text, json)) {
+            *beyondWholeNumbers = true;
             *problem = QStringLiteral("not a whole number of 64 bits (%1 to %2)")
                            .arg(std::numeric_limits<qlonglong>::min())
                            .arg(std::numeric_limits<qlonglong>::max());
@@ -136,4 +131,14 @@ bool TypedValue::fromText(int type, const QString& text, QVariant* value, QStrin
         *problem = QStringLiteral("values of type %1 cannot be set from the shell").arg(QMetaType::typeName(type));
         return false;
     }
+}
+
+} // namespace
+
+TypedValue::Conversion TypedValue::fromText(int type, const QString& text, QVariant* value, QString* problem)
+{
+    bool beyondWholeNumbers = false;
+    if (convertsTo(type, text, value, problem, &beyondWholeNumbers))
+        return Conversion::Converted;
+    return beyondWholeNumbers ? Conversion::BeyondWholeNumbers : Conversion::Refused;
 }

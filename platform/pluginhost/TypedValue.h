@@ -7,11 +7,16 @@
 class TypedValue
 {
 public:
-    // Whether TEXT is a whole number beyond 64 bits for a whole-number TYPE: no preference can hold it, so the
-    // command line is wrong rather than the value out of the preference's range.
-    static bool isBeyondWholeNumbers(int type, const QString& text);
+    enum class Conversion {
+        Converted,
+        Refused,
+        // A whole number beyond 64 bits for a whole-number type: no preference can hold it, so the command
+        // line is wrong rather than the value out of the preference's range.
+        BeyondWholeNumbers,
+    };
+
     // TEXT is read as JSON where it parses, else as text for the types that are text (strings, times);
-    // false with *problem set when it does not convert to TYPE (a meta-type id) exactly. Maps, lists and
-    // free-form values take JSON only; a whole number beyond 64 bits is not converted.
-    static bool fromText(int type, const QString& text, QVariant* value, QString* problem);
+    // refused, with *problem set, when it does not convert to TYPE (a meta-type id) exactly. Maps, lists and
+    // free-form values take JSON only.
+    static Conversion fromText(int type, const QString& text, QVariant* value, QString* problem);
 };
